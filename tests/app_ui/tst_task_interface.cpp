@@ -579,7 +579,8 @@ void tst_TaskInterface::switchingListsEndsSelection()
     // A click on a segment: every list leaves selection mode.
     m_page->pivot->setCurrentItem(QStringLiteral("failed"));
     QCOMPARE(m_page->stackedWidget->currentWidget(), m_page->failedTaskView);
-    QVERIFY(m_page->emptyStatusWidget->isVisible());
+    // Told once the list has read its rows from the store, on its own thread.
+    QTRY_VERIFY(m_page->emptyStatusWidget->isVisible());
     for (TaskCardView *list : {static_cast<TaskCardView *>(m_page->downloadingTaskView),
                                static_cast<TaskCardView *>(m_page->successTaskView),
                                static_cast<TaskCardView *>(m_page->failedTaskView)}) {

@@ -12,6 +12,7 @@
 #include "store_lock.h"
 #include "stored_rows.h"
 #include "test_support.h"
+#include "xdotool.h"
 
 #include "app/common/database/kept_writes_file.h"
 #include "app/common/database/tables/task_service.h"
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -62,14 +64,7 @@ QColor seenThrough(const QColor &over, const QColor &beneath)
                   channel(over.blue(), beneath.blue()));
 }
 
-QString xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(20000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+using x11::xdotool;
 
 // The program's visible windows of a title: its main windows by default.
 QStringList visibleWindows(qint64 pid = 0, const QString &title = QStringLiteral("^Cadmora$"))
@@ -100,6 +95,29 @@ QRect windowGeometry(const QString &window)
     return match.hasMatch() ? QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
                                     match.captured(4).toInt())
                             : QRect();
+}
+
+// A tray at the screen's foot, on the right, of this size: the icons stand in it.
+constexpr QSize kTraySize(120, 24);
+
+void startTray(QProcess &tray)
+{
+    tray.start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
+                                          QString::number(kTraySize.width()), "--height",
+                                          QString::number(kTraySize.height())});
+}
+
+// Whether one of the program's windows stands in the tray: its icon, however
+// many other windows (a tip, a menu) it has made.
+bool iconInTray(qint64 pid)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect tray(screen.bottomRight() - QPoint(kTraySize.width() - 1, kTraySize.height() - 1), kTraySize);
+    const QStringList windows = programWindows(pid);
+    return std::any_of(windows.begin(), windows.end(), [&](const QString &window) {
+        const QRect geometry = windowGeometry(window);
+        return geometry.isValid() && tray.contains(geometry);
+    });
 }
 
 QPoint windowPosition(const QString &window)
@@ -825,8 +843,7 @@ private slots:
     {
         QVERIFY(!QStandardPaths::findExecutable("trayer").isEmpty());
         QProcess tray;
-        tray.start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype", "pixel",
-                                              "--width", "120", "--height", "24"});
+        startTray(tray);
         QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 20000);
 
         Installation installation(kQuietSettings);
@@ -867,8 +884,7 @@ private slots:
 
         QProcess tray;
         if (withTray) {
-            tray.start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype", "pixel",
-                                                  "--width", "120", "--height", "24"});
+            startTray(tray);
             QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 20000);
         }
         testsupport::SessionManagerStandIn session;
@@ -880,7 +896,8 @@ private slots:
             QVERIFY(!start.waitForWindow().isEmpty());
             // The icon in the tray is a window of the program's too.
             if (withTray)
-                QTRY_COMPARE_WITH_TIMEOUT(programWindows(start.pid()).size(), 2, 20000);
+                QTRY_VERIFY2_WITH_TIMEOUT(iconInTray(start.pid()),
+                                          qPrintable(QStringLiteral("no icon in the tray in round %1").arg(round)), 20000);
             QTRY_VERIFY2_WITH_TIMEOUT(session.registeredClients() == 1,
                                       qPrintable(QStringLiteral("not registered in round %1").arg(round)), 20000);
 

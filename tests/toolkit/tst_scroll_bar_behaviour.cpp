@@ -378,17 +378,35 @@ void tst_ScrollBarBehaviour::smoothDuration()
     if (duration >= 0)
         bar->setScrollAnimation(duration, easing);
     QSignalSpy finished(bar->ani, &QAbstractAnimation::finished);
-    QElapsedTimer clock;
-    clock.start();
+    // Each value shown, with the glide's own time when it showed: a stalled
+    // machine may skip steps, but the glide keeps its clock.
+    QList<std::pair<int, int>> steps;
+    QObject::connect(bar, &ScrollBar::valueChanged, bar, [&] { steps.append({bar->ani->currentTime(), bar->value()}); });
     bar->setValue(target);
     QCOMPARE(bar->ani->duration(), expected);
     QCOMPARE(bar->ani->easingCurve().type(), easing);
     QCOMPARE(bar->duration, duration >= 0 ? duration : SmoothScrollBar::DEFAULT_DURATION);
     if (bar->ani->state() != QAbstractAnimation::Stopped)
         QVERIFY(finished.wait(expected + 10000));
-    QCOMPARE(bar->value(), std::min(target, 1000));
-    QCOMPARE(host.partner()->value(), std::min(target, 1000));
-    QVERIFY(clock.elapsed() >= expected);
+    const int end = std::min(target, 1000);
+    QCOMPARE(bar->value(), end);
+    QCOMPARE(host.partner()->value(), end);
+
+    // The glide ends on its own time, every value before on the curve at its
+    // time (toward the target, held within the range): nothing jumps ahead.
+    QCOMPARE(bar->ani->currentTime(), expected);
+    QVERIFY(!steps.isEmpty());
+    QCOMPARE(steps.last().second, end);
+    const QEasingCurve curve(easing);
+    int shown = 0;
+    for (const auto &[time, value] : steps) {
+        QVERIFY(time >= 0 && time <= expected);
+        QVERIFY2(value >= shown, qPrintable(QStringLiteral("%1 after %2").arg(value).arg(shown)));
+        const double progress = expected > 0 ? curve.valueForProgress(double(time) / expected) : 1.0;
+        QVERIFY2(std::abs(value - std::min(target * progress, 1000.0)) < 1.0,
+                 qPrintable(QStringLiteral("%1 at %2 ms of %3").arg(value).arg(time).arg(expected)));
+        shown = value;
+    }
     // The target is not touched by a plain setValue.
     QCOMPARE(bar->targetValue(), 0);
 }

@@ -1,11 +1,13 @@
 #include "x11_gallery.h"
 
 #include "toolkit/components/widgets/spin_box.h"
+#include "xdotool.h"
 
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -21,6 +23,25 @@ bool showWithFocusIn(QWidget *window, QWidget *first)
     return QTest::qWaitForWindowActive(window) && QTest::qWaitFor([first] { return first->hasFocus(); });
 }
 
+// Runs `act` once, at the first expose of the window it watches.
+class AtFirstExpose : public QObject
+{
+public:
+    AtFirstExpose(QWindow *window, std::function<void()> act) : m_act(std::move(act)) { window->installEventFilter(this); }
+    bool done() const { return !m_act; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (m_act && e->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
+            std::exchange(m_act, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
+
 } // namespace
 
 class tst_X11SpinBox : public QObject
@@ -32,6 +53,8 @@ private slots:
     void clickOpensAndOutsideCloses();
     void clickIntoAnotherBoxTakesFocus_data();
     void clickIntoAnotherBoxTakesFocus();
+    void closedFlyoutLeavesKeyboardToWindow_data();
+    void closedFlyoutLeavesKeyboardToWindow();
 };
 
 void tst_X11SpinBox::clickOpensAndOutsideCloses_data()
@@ -188,6 +211,68 @@ void tst_X11SpinBox::clickIntoAnotherBoxTakesFocus()
         QCOMPARE(first->text(), QStringLiteral("105"));
         QCOMPARE(second->text(), QStringLiteral("107"));
     }
+}
+
+void tst_X11SpinBox::closedFlyoutLeavesKeyboardToWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("asItShows");
+    QTest::addColumn<bool>("typedIntoNext");
+    QTest::newRow("Tab as it shows") << int(Qt::Key_Tab) << true << true;
+    QTest::newRow("Escape as it shows") << int(Qt::Key_Escape) << true << false;
+    QTest::newRow("Tab once it has the keys") << int(Qt::Key_Tab) << false << true;
+    QTest::newRow("Escape once it has the keys") << int(Qt::Key_Escape) << false << false;
+}
+
+// A flyout opened by the focus and closed by a key, even before the window
+// system gave it the keyboard, leaves the keyboard to its window: the digit
+// typed next reaches the field with the focus.
+void tst_X11SpinBox::closedFlyoutLeavesKeyboardToWindow()
+{
+    QFETCH(int, key);
+    QFETCH(bool, asItShows);
+    QFETCH(bool, typedIntoNext);
+    gallery::ThemedWindow window(false);
+    auto *form = new QFormLayout(&window);
+    form->setContentsMargins(24, 80, 24, 80);
+    auto *name = new QLineEdit(QStringLiteral("video"), &window);
+    auto *box = new CompactSpinBox(&window);
+    box->setRange(0, 100000);
+    box->setValue(32);
+    box->setFixedWidth(200);
+    auto *next = new QLineEdit(QStringLiteral("clip"), &window);
+    form->addRow(QStringLiteral("File name"), name);
+    form->addRow(QStringLiteral("Threads"), box);
+    form->addRow(QStringLiteral("Folder"), next);
+    QVERIFY(showWithFocusIn(&window, name));
+    QCursor::setPos(window.geometry().bottomRight() + QPoint(40, 40));
+
+    Flyout *flyout = box->spinFlyout;
+    flyout->winId();
+    // Pressed on the flyout's window, as a key comes to an open pop-up.
+    const auto press = [flyout, key] { QTest::keyClick(flyout->windowHandle(), Qt::Key(key)); };
+    AtFirstExpose early(flyout->windowHandle(), asItShows ? std::function<void()>(press) : std::function<void()>());
+    box->setFocus(Qt::TabFocusReason);
+    QVERIFY(flyout->isVisible());
+    if (asItShows) {
+        QTRY_VERIFY(early.done());
+    } else {
+        QTRY_COMPARE(x11::keyboardWindow(), QString::number(flyout->winId()));
+        press();
+    }
+    QTRY_VERIFY(!flyout->isVisible());
+    QTRY_VERIFY((typedIntoNext ? static_cast<QWidget *>(next) : box)->hasFocus());
+
+    QTRY_COMPARE(x11::keyboardWindow(), QString::number(window.winId()));
+    x11::xdotool({QStringLiteral("type"), QStringLiteral("7")});
+    if (typedIntoNext) {
+        QTRY_VERIFY(next->text().contains(QLatin1Char('7')));
+        QCOMPARE(box->value(), 32);
+    } else {
+        QTRY_VERIFY(box->text().contains(QLatin1Char('7')));
+        QCOMPARE(next->text(), QStringLiteral("clip"));
+    }
+    QVERIFY(!flyout->isVisible());
 }
 
 QTEST_MAIN(tst_X11SpinBox)

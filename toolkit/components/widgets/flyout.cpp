@@ -293,6 +293,7 @@ Flyout::Flyout(FlyoutViewBase *view, QWidget *parent, bool isDeleteOnClose)
     , view(view)
     , hBoxLayout(new QHBoxLayout(this))
     , isDeleteOnClose(isDeleteOnClose)
+    , activationHandback(new lumetta::ActivationHandback(this))
 {
     hBoxLayout->setContentsMargins(kFlyoutMarginLeft, kFlyoutMarginTop, kFlyoutMarginRight, kFlyoutMarginBottom);
     hBoxLayout->addWidget(view);
@@ -359,6 +360,7 @@ void Flyout::closeEvent(QCloseEvent *e)
 
 void Flyout::showEvent(QShowEvent *e)
 {
+    activationHandback->takeOpener();
     activateWindow();
     QWidget::showEvent(e);
 }

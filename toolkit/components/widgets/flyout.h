@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "toolkit/common/icon.h"
+#include "toolkit/components/widgets/activation_handback.h"
 #include "toolkit/components/widgets/button.h"
 
 class ImageLabel;
@@ -272,6 +273,8 @@ public:
     bool isDeleteOnClose;
     QPointer<QGraphicsDropShadowEffect> shadowEffect;
     QPointer<QPropertyAnimation> fadeOutAni;
+    // Hidden with the keys, or before it had them, the flyout gives its opener the activation back.
+    lumetta::ActivationHandback *activationHandback;
 
 signals:
     void closed();

@@ -311,8 +311,10 @@ protected:
     void _showFlyout()
     {
         // Visibility first: a closing flyout hands the focus back while still
-        // visible, and that focus must not open it again.
-        if (spinFlyout->isVisible() || this->isReadOnly() || !bringIntoSight(this))
+        // visible, and that focus must not open it again; nor the activation
+        // it gives back when it closed before it had the keys.
+        if (spinFlyout->isVisible() || spinFlyout->activationHandback->isHandingBack() || this->isReadOnly()
+            || !bringIntoSight(this))
             return;
         const int y = static_cast<int>(compactSpinButton->height() / 2.0 - kSpinFlyoutLift);
         spinFlyout->exec(compactSpinButton->mapToGlobal(QPoint(kSpinFlyoutLeft, y)), FlyoutAnimationType::FADE_IN);
