@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/platform/single_application.h"
+#include "app/common/platform/singleton_application.h"
 #include "toolkit/components/dialog_box/dialog.h"
 
 #include <QString>

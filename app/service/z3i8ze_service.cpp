@@ -1,6 +1,6 @@
 #include "z3i8ze_service.h"
 
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
 #include "app/common/database/request_bus.h"
 #include "app/common/exception_trace.h"

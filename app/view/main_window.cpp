@@ -1,6 +1,6 @@
 #include "main_window.h"
 
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/icon.h"

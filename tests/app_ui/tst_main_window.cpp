@@ -1,5 +1,5 @@
 #include "app/common/app_init.h"
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/database/kept_writes_file.h"

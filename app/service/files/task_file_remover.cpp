@@ -1,6 +1,6 @@
 #include "task_file_remover.h"
 
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/service/names/save_folder_rule.h"
 #include "app/service/files/task_files.h"
 

@@ -1,4 +1,4 @@
-#include "task_manager.h"
+#include "task_executor.h"
 
 #include <QCoreApplication>
 #include <QDebug>
