@@ -99,7 +99,7 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
 
 bool DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
 {
-    if (!z3i8zeService()->stopRecording(task))
+    if (!z3i8zeService()->finishLiveRecordingTask(task))
         return false;
     // Without a video FFmpeg reads, the temporary folder holds the only
     // copy of what was recorded: it goes only when the stop ended as a

@@ -439,7 +439,7 @@ void Z3I8ZEService::terminateRun(const TaskPtr &task, bool keepsFiles)
     m_ender->remove(task, keepsFiles);
 }
 
-bool Z3I8ZEService::stopRecording(const TaskPtr &task)
+bool Z3I8ZEService::finishLiveRecordingTask(const TaskPtr &task)
 {
     return m_ender->stop(task);
 }

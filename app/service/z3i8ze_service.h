@@ -109,7 +109,7 @@ public:
     // whose downloader ended by itself, its video still being read, ends as
     // a stopped one. False, and nothing done, when it runs no more or is
     // stopping already.
-    bool stopRecording(const TaskPtr &task);
+    bool finishLiveRecordingTask(const TaskPtr &task);
     // Whether the task's recording was stopped (by the user or a quit) and
     // its end has not been handled yet.
     bool isStopping(const TaskPtr &task) const;
@@ -117,7 +117,7 @@ public:
     // downloader's last line told it records (before any line it does).
     RecordingPhase recordingPhase(const TaskPtr &task, bool toldRecording) const;
     // Runs `then` once nothing of the task's process group runs any more
-    // (after terminateRun or stopRecording), and a deleted task's folder
+    // (after terminateRun or finishLiveRecordingTask), and a deleted task's folder
     // ownership has been settled; at once when nothing of it runs.
     void whenEnded(const TaskPtr &task, std::function<void()> then);
     // For a recording being stopped: runs `then` once nothing of its run is

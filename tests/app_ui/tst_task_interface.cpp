@@ -194,8 +194,8 @@ private slots:
     void deleteRunningDownload_data();
     void deleteRunningDownload();
     void deleteSelectedRunningDownloads();
-    void stopRecording_data();
-    void stopRecording();
+    void finishLiveRecordingTask_data();
+    void finishLiveRecordingTask();
     void kindToldByTheDownloader_data();
     void kindToldByTheDownloader();
     void downloadEndsWhileDeleteAsks_data();
@@ -1405,7 +1405,7 @@ void tst_TaskInterface::deleteRunningDownload()
     QCOMPARE(QFileInfo::exists(tmp), !removeFile);
 }
 
-void tst_TaskInterface::stopRecording_data()
+void tst_TaskInterface::finishLiveRecordingTask_data()
 {
     QTest::addColumn<bool>("withVideo");
     // Without real-time merging the video is written once the recorder is
@@ -1418,7 +1418,7 @@ void tst_TaskInterface::stopRecording_data()
 
 // The card says the recording is stopping until its recorder has ended,
 // its stop not pressable again; then the task is shown as it ended.
-void tst_TaskInterface::stopRecording()
+void tst_TaskInterface::finishLiveRecordingTask()
 {
     QFETCH(bool, withVideo);
     QFETCH(bool, realTimeMerge);
@@ -1469,7 +1469,7 @@ void tst_TaskInterface::stopRecording()
     QVERIFY(!card->stopButton->isEnabled());
     // A stop confirmed again (its question was open twice) leaves the card
     // of the recording that is stopping.
-    card->stopRecording();
+    card->finishLiveRecordingTask();
     QCOMPARE(m_page->downloadingTaskView->findCard(task), card);
     QCOMPARE(card->statusLabel->text(), QStringLiteral("Stopping"));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->downloadingTaskView->count(), 0, 30000);
