@@ -1,5 +1,5 @@
 // How a write and a list read that the store refuses for a lock are tried
-// again: the pauses between the tries, the looks for the lock's end, and
+// again: the pauses between the tries, the polls for the lock's end, and
 // SQLite's wait at each try within a quit's time limit.
 #include "app/common/database/busy_retry.h"
 
@@ -12,53 +12,53 @@ class tst_BusyRetry : public QObject
     Q_OBJECT
 
 private slots:
-    void pausesAndLooks_data();
-    void pausesAndLooks();
+    void pausesAndPolls_data();
+    void pausesAndPolls();
     void busyWaitKeepsToTheQuit_data();
     void busyWaitKeepsToTheQuit();
 };
 
-void tst_BusyRetry::pausesAndLooks_data()
+void tst_BusyRetry::pausesAndPolls_data()
 {
     QTest::addColumn<bool>("write");
-    // Whether a look that found the lock gone ended each pause.
-    QTest::addColumn<QList<bool>>("byLook");
+    // Whether a poll that found the lock gone ended each pause.
+    QTest::addColumn<QList<bool>>("byPoll");
     QTest::addColumn<QList<int>>("pauses");
-    QTest::addColumn<QList<bool>>("looks");
+    QTest::addColumn<QList<bool>>("polls");
 
     const QList<bool> byPauses(8, false);
     QTest::newRow("a write refused at every try")
         << true << byPauses << QList<int>{250, 500, 1000, 2000, 4000, 8000, 10000, 10000, 10000}
         << QList<bool>(9, true);
     // Another program's reader in a store without a write-ahead log: the
-    // lock looks gone, and the write is refused all the same.
-    QTest::newRow("a write whose looks keep finding the lock gone")
+    // lock seems gone, and the write is refused all the same.
+    QTest::newRow("a write whose polls keep finding the lock gone")
         << true << QList<bool>{true, true, false, true, true} << QList<int>{250, 500, 1000, 2000, 4000, 8000}
         << QList<bool>{true, true, true, true, false, false};
     QTest::newRow("a read") << false << QList<bool>{false, true, false} << QList<int>{250, 250, 250, 250}
                             << QList<bool>(4, false);
 }
 
-void tst_BusyRetry::pausesAndLooks()
+void tst_BusyRetry::pausesAndPolls()
 {
     QFETCH(bool, write);
-    QFETCH(QList<bool>, byLook);
+    QFETCH(QList<bool>, byPoll);
     QFETCH(QList<int>, pauses);
-    QFETCH(QList<bool>, looks);
+    QFETCH(QList<bool>, polls);
     BusyRetry retry = write ? BusyRetry::forWrites() : BusyRetry::forReads();
     QList<int> gotPauses{retry.pauseMs()};
-    QList<bool> gotLooks{retry.looks()};
-    for (const bool look : std::as_const(byLook)) {
-        retry.paused(look);
+    QList<bool> gotPolls{retry.polls()};
+    for (const bool poll : std::as_const(byPoll)) {
+        retry.paused(poll);
         gotPauses << retry.pauseMs();
-        gotLooks << retry.looks();
+        gotPolls << retry.polls();
         // A quit ends a long pause: the pauses stay short from then on.
         QCOMPARE(retry.pauseMs(true), kStoreRetryPauseMs);
     }
     QCOMPARE(gotPauses, pauses);
-    QCOMPARE(gotLooks, looks);
+    QCOMPARE(gotPolls, polls);
     // The try after each pause, and the first.
-    QCOMPARE(retry.tries(), byLook.size() + 1);
+    QCOMPARE(retry.tries(), byPoll.size() + 1);
 }
 
 void tst_BusyRetry::busyWaitKeepsToTheQuit_data()

@@ -77,11 +77,11 @@ NamedParams detachedParams(const NamedParams &params)
 bool isWritable(const QSqlDatabase &db, int busyWaitMs)
 {
     setBusyWait(db, 0);
-    QSqlQuery look(db);
-    const bool writable = look.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    QSqlQuery poll(db);
+    const bool writable = poll.exec(QStringLiteral("BEGIN IMMEDIATE"));
     if (writable)
-        look.exec(QStringLiteral("ROLLBACK"));
-    look.finish();
+        poll.exec(QStringLiteral("ROLLBACK"));
+    poll.finish();
     setBusyWait(db, busyWaitMs);
     return writable;
 }
@@ -568,15 +568,15 @@ Served DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const Sql
         // is in the kept file from this refusal on: a kill from now on loses
         // none of it; the user is told only once the wait has lasted.
         {
-            // The pause that follows puts it in the file at its first look
+            // The pause that follows puts it in the file at its first turn
             // (noteLockWait), before it waits at all.
             const QueueLock lock(m_queue);
             m_keptPolicy->keepWhatWaits(lock);
         }
         waitedForLock = true;
         lockRefusal = refusal;
-        bool byLook = false;
-        const int nextWaitMs = pauseBeforeRetry(retry, request, waited, db, busyWaitMs, &byLook);
+        bool byPoll = false;
+        const int nextWaitMs = pauseBeforeRetry(retry, request, waited, db, busyWaitMs, &byPoll);
         if (nextWaitMs <= 0) {
             waitEnd = QStringLiteral("the quit's time was up");
             const QueueLock lock(m_queue);
@@ -591,41 +591,41 @@ Served DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const Sql
         }
         if (nextWaitMs != busyWaitMs)
             setBusyWait(db, busyWaitMs = nextWaitMs);
-        retry.paused(byLook);
+        retry.paused(byPoll);
     }
 }
 
 int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
-                                     const QSqlDatabase &db, int busyWaitMs, bool *byLook)
+                                     const QSqlDatabase &db, int busyWaitMs, bool *byPoll)
 {
-    const bool looks = retry.looks();
-    *byLook = false;
+    const bool polls = retry.polls();
+    *byPoll = false;
     QueueLock lock(m_queue);
     const QDeadlineTimer pause(retry.pauseMs(m_stopping));
     const bool wasStopping = m_stopping;
-    QDeadlineTimer lookAt(kStoreLookMs);
-    // The deletes of the waiting tasks are looked for as often as the
-    // lock's end: what another copy deleted is not told as waiting.
-    QDeadlineTimer deletesAt(kStoreLookMs);
+    QDeadlineTimer pollAt(kStorePollMs);
+    // The deletes of the waiting tasks are looked for as often as the lock
+    // is polled: what another copy deleted is not told as waiting.
+    QDeadlineTimer deletesAt(kStorePollMs);
     for (;;) {
         // Each request that comes wakes the pause: the number told may change.
         noteLockWait(request, waited, lock);
         if (deletesAt.hasExpired()) {
             lock.without([&] { lookForDeletesElsewhere(db, busyWaitMs); });
-            deletesAt = QDeadlineTimer(kStoreLookMs);
+            deletesAt = QDeadlineTimer(kStorePollMs);
             noteLockWait(request, waited, lock);
         }
         if (pause.hasExpired() || m_stopping != wasStopping || (m_stopping && m_deadline.hasExpired()))
             break;
-        if (looks && lookAt.hasExpired()) {
-            *byLook = lock.without([&] { return isWritable(db, busyWaitMs); });
-            if (*byLook)
+        if (polls && pollAt.hasExpired()) {
+            *byPoll = lock.without([&] { return isWritable(db, busyWaitMs); });
+            if (*byPoll)
                 break;
-            lookAt = QDeadlineTimer(kStoreLookMs);
+            pollAt = QDeadlineTimer(kStorePollMs);
         }
         QDeadlineTimer until = pause;
-        if (looks && lookAt < until)
-            until = lookAt;
+        if (polls && pollAt < until)
+            until = pollAt;
         if (deletesAt < until)
             until = deletesAt;
         if (m_stopping && m_deadline < until)
