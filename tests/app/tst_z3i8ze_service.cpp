@@ -2848,7 +2848,7 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
             // Looked for now and then while it runs.
             const QString mark = fileMark(video);
             const auto recorded = [&] {
-                journal.lookForMarks(*task);
+                journal.takeMarks(*task);
                 const QStringList files = QDir(runs).entryList({QStringLiteral("*.runs")}, QDir::Files);
                 return std::any_of(files.cbegin(), files.cend(), [&](const QString &file) {
                     return readText(QDir(runs).filePath(file)).contains(mark);

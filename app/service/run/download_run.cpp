@@ -48,7 +48,7 @@ QString DownloadRun::readOutput()
     m_diskFull.read(chunk);
     if (const std::optional<VODDownloadProgressInfo> last = parseLastVodProgress(chunk))
         m_reportedAll = last->totalChunks > 0 && last->currentChunk >= last->totalChunks;
-    m_record.lookForMarks(*m_task);
+    m_record.takeMarks(*m_task);
     m_openFiles.lookAt(*m_task, m_group);
     return chunk;
 }

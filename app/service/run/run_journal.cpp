@@ -36,8 +36,8 @@ const QString kAsideEnding = QStringLiteral(".unreadable-");
 // The first line of every file. An empty one holds no run either: the
 // version before this one cut its file to nothing once nothing was left.
 const QByteArray kHeader = QByteArrayLiteral("{\"journal\":1}\n");
-// A run's marks are looked for this often while it lacks one.
-constexpr int kMarkLookMs = 1000;
+// A run's marks are taken this often while it lacks one.
+constexpr int kMarkEveryMs = 1000;
 // A file grown past this while runs go on is written anew with what is left.
 constexpr qint64 kLongestFileBytes = 4 * 1024 * 1024;
 
@@ -382,14 +382,14 @@ void RunJournal::begun(const Task &task)
 {
     Run &run = m_runsByTaskId[task.id];
     run.record = task;
-    run.nextLook = QDeadlineTimer(kMarkLookMs);
+    run.nextMarks = QDeadlineTimer(kMarkEveryMs);
     append(runLine(run.record));
 }
 
-void RunJournal::lookForMarks(const Task &task)
+void RunJournal::takeMarks(const Task &task)
 {
     const auto it = m_runsByTaskId.find(task.id);
-    if (it == m_runsByTaskId.end() || !it->nextLook.hasExpired())
+    if (it == m_runsByTaskId.end() || !it->nextMarks.hasExpired())
         return;
     Run &run = it.value();
     const bool recording = task.isLive && task.isLiveRealTimeMerge;
@@ -397,10 +397,10 @@ void RunJournal::lookForMarks(const Task &task)
     // One of a kind untold may record as it goes.
     const bool wantsVideo = (recording || !task.liveKnown) && run.record.videoMark.isEmpty();
     if (!wantsFolder && !wantsVideo) {
-        run.nextLook = QDeadlineTimer(QDeadlineTimer::Forever);
+        run.nextMarks = QDeadlineTimer(QDeadlineTimer::Forever);
         return;
     }
-    run.nextLook = QDeadlineTimer(kMarkLookMs);
+    run.nextMarks = QDeadlineTimer(kMarkEveryMs);
     bool found = false;
     try {
         // Nothing of the name was there when the run began (the clash check
@@ -447,7 +447,7 @@ void RunJournal::kindTold(const Task &task)
         return;
     it->record.isLive = task.isLive;
     it->record.liveKnown = task.liveKnown;
-    it->nextLook = QDeadlineTimer(0);
+    it->nextMarks = QDeadlineTimer(0);
     append(runLine(it->record));
 }
 
@@ -455,7 +455,7 @@ void RunJournal::ended(const Task &task)
 {
     Run &run = m_runsByTaskId[task.id];
     run.record = task;
-    run.nextLook = QDeadlineTimer(QDeadlineTimer::Forever);
+    run.nextMarks = QDeadlineTimer(QDeadlineTimer::Forever);
     append(runLine(run.record));
 }
 

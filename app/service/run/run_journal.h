@@ -74,12 +74,12 @@ public:
     // writes them, recorded once they are there. Of a run whose kind is
     // untold, the video is the file its processes were seen writing, and
     // the record takes the kind that file's ending tells.
-    void lookForMarks(const Task &task);
+    void takeMarks(const Task &task);
     // Its downloader told whether the run records, where its live check
-    // could not: recorded now, and a recording's video looked for again.
+    // could not: recorded now, and a recording's video's mark taken again.
     void kindTold(const Task &task);
     // The mark of the video that the record of the task's run took while it
-    // ran (lookForMarks); empty when it took none.
+    // ran (takeMarks); empty when it took none.
     QString videoMarkOf(const Task &task) const;
     // The run ended: its record as it is now, to be stored.
     void ended(const Task &task);
@@ -115,7 +115,7 @@ private:
     struct Run
     {
         Task record;
-        QDeadlineTimer nextLook;
+        QDeadlineTimer nextMarks;
     };
 
     // This program's file, made and locked at its first run; false when it

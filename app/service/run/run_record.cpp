@@ -65,9 +65,9 @@ void RunRecord::begun(const Task &task)
     journal().begun(task);
 }
 
-void RunRecord::lookForMarks(const Task &task)
+void RunRecord::takeMarks(const Task &task)
 {
-    journal().lookForMarks(task);
+    journal().takeMarks(task);
 }
 
 void RunRecord::kindTold(const Task &task)

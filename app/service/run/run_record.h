@@ -33,11 +33,11 @@ public:
     void begun(const Task &task);
     // Its downloader said something: the marks of what the run made
     // meanwhile are recorded.
-    void lookForMarks(const Task &task);
+    void takeMarks(const Task &task);
     // Its downloader told what the run is: a recording or not.
     void kindTold(const Task &task);
     // The mark of its video taken while it ran: the file its run was seen
-    // writing (RunJournal::lookForMarks); empty when none was.
+    // writing (RunJournal::takeMarks); empty when none was.
     QString recordedVideoMark(const Task &task) const;
     // The task gives up its temporary folder, also in its stored row: the
     // folder went, or a restart of the task has taken it over. A task that
