@@ -155,9 +155,9 @@ TaskDeletion::Told DownloadTaskService::tellKept()
 {
     const QPointer<DownloadTaskService> self(this);
     return [self](const TaskFileRemover::Outcome &outcome) {
-        if (self && (outcome.keptVideos() || !outcome.filesKept().isEmpty()))
-            emit self->videosKept(outcome.videosNotOwn(), outcome.videosNotKnown(), outcome.videosNotRemoved(),
-                                  outcome.whyNotRemoved(), outcome.filesKept(), outcome.videosChanged());
+        if (self && (outcome.sparedVideos() || !outcome.filesSpared().isEmpty()))
+            emit self->videosSpared(outcome.videosNotOwn(), outcome.videosNotKnown(), outcome.videosNotRemoved(),
+                                  outcome.whyNotRemoved(), outcome.filesSpared(), outcome.videosChanged());
     };
 }
 

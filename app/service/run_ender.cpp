@@ -263,7 +263,7 @@ void RunEnder::videoChecked(DownloadRun &run, const VideoCheck::Answer &answer)
     keepSaved(run, answer);
     // During a quit it is recorded with the quit's, for the next start.
     if (m_quitting)
-        m_keptAtQuit << task;
+        m_heldAtQuit << task;
     else
         m_record->ended(task);
     emit endHandled(run.process());
@@ -408,10 +408,10 @@ bool RunEnder::settleAtQuit(DownloadRun &run)
             RunOutcome::settleVideo(*task);
     } catch (const std::invalid_argument &) {
     }
-    return RunOutcome::keepsCutRecording(*task);
+    return RunOutcome::holdsCutRecording(*task);
 }
 
-void RunEnder::keepAtQuit(DownloadRun &run, QList<TaskPtr> &saved)
+void RunEnder::decideAtQuit(DownloadRun &run, QList<TaskPtr> &saved)
 {
     const TaskPtr &task = run.task();
     const std::shared_ptr<Logger> &taskLog = run.taskLog();
@@ -425,7 +425,7 @@ void RunEnder::keepAtQuit(DownloadRun &run, QList<TaskPtr> &saved)
     };
     const auto judged = [this, &run](const Task &of) { return judge(of, answerOn(run), run.saidDiskFull()); };
     if (!savedAtQuit(run)) {
-        RunOutcome::keepCutShort(*task, RunOutcome::CutBy::Quit, tell, judged);
+        RunOutcome::endCutShort(*task, RunOutcome::CutBy::Quit, tell, judged);
         return;
     }
     const CheckedOutcome checked = judged(*task);
@@ -507,19 +507,19 @@ void RunEnder::finishQuit()
         for (DownloadRun *run : ended)
             settleAtQuit(*run);
     }
-    QList<TaskPtr> kept = std::exchange(m_keptAtQuit, {});
+    QList<TaskPtr> held = std::exchange(m_heldAtQuit, {});
     // Those that had ended before, their videos not read by now.
     for (DownloadRun *run : m_runs.runs()) {
         if (!run->videoCheck() || run->isEndedByQuit())
             continue;
         keepSaved(*run, answerOn(*run));
-        kept << run->task();
+        held << run->task();
         emit endHandled(run->process());
     }
     QList<TaskPtr> saved;
     for (DownloadRun *run : ended) {
-        keepAtQuit(*run, saved);
-        kept << run->task();
+        decideAtQuit(*run, saved);
+        held << run->task();
     }
     // As after a stop: the folder of a recording that saved its video goes.
     if (!saved.isEmpty()) {
@@ -533,7 +533,7 @@ void RunEnder::finishQuit()
     // No event loop tells of these removals any more, nor of those of the
     // deleted tasks whose runs ended meanwhile: they are done now.
     m_remover->finish();
-    m_record->quit(kept);
+    m_record->quit(held);
     m_endedAtQuit.clear();
     m_quitting = false;
     m_checkingAtQuit = false;

@@ -121,7 +121,7 @@ public:
     void release(std::unique_ptr<DownloadRun> run);
 
     // At a start: the runs a program of this data folder left are stored,
-    // as RunOutcome::keepCutShort decides for those that still ran, their
+    // as RunOutcome::endCutShort decides for those that still ran, their
     // videos read within kVideoCheckLimitMs in all; the finished ones without
     // a cover get one, and the recordings cut short are told (recordingsCut).
     void recover();
@@ -177,9 +177,9 @@ private:
     // Takes the marks of what a run the quit ended made, now that nothing of
     // it runs; whether it keeps a video, once FFmpeg has read it.
     bool settleAtQuit(DownloadRun &run);
-    // What the task of a run the quit ended keeps, once settled; a recording
+    // How the task of a run the quit ended ends, once settled; a recording
     // that saved a video FFmpeg read goes to `saved`, whose folders go.
-    void keepAtQuit(DownloadRun &run, QList<TaskPtr> &saved);
+    void decideAtQuit(DownloadRun &run, QList<TaskPtr> &saved);
     // Tells savingAtQuit when the count has changed.
     void tellSaving();
     // Nothing of the quit's runs is left: FFmpeg reads the videos they keep.
@@ -204,8 +204,8 @@ private:
     bool m_quitting = false;
     // Nothing of the quit's runs is left; their videos are being read.
     bool m_checkingAtQuit = false;
-    // The tasks of the runs that ended before the quit, kept meanwhile.
-    QList<TaskPtr> m_keptAtQuit;
+    // The tasks of the runs that ended before the quit, held for the next start.
+    QList<TaskPtr> m_heldAtQuit;
     int m_toldSaving = 0;
     // The runs the quit ended whose downloaders have ended, until it decides.
     std::vector<std::unique_ptr<DownloadRun>> m_endedAtQuit;

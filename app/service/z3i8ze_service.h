@@ -145,7 +145,7 @@ public:
     // ran, told in their logs), owning what their runs made by the marks
     // recorded while they ran; a recording whose video holds what it recorded
     // until then, and that FFmpeg reads, is finished
-    // (RunOutcome::keepCutShort, VideoCheck). Those of a copy of the program
+    // (RunOutcome::endCutShort, VideoCheck). Those of a copy of the program
     // that still runs stay its own. Stored before the requests that come
     // after it. The finished tasks without a cover get one; the
     // recordings cut short are told (recordingsCut).
@@ -184,7 +184,7 @@ signals:
     // A recording's stop began, the user's or a quit's (isStopping).
     void stopping(const cadmora::TaskPtr &task);
     // The removal of videos was asked for (TaskFileRemover::videosToGo):
-    // what was told of the videos an earlier delete kept may no longer hold.
+    // what was told of the videos an earlier delete spared may no longer hold.
     void videosToGo();
     // While a quit waits: how many recordings are still being saved, when
     // that changes, while there are any.

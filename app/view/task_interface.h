@@ -20,7 +20,7 @@ class SegmentedWidget;
 namespace cadmora {
 
 class EmptyStatusWidget;
-class KeptVideosBar;
+class SparedVideosBar;
 class RestartQueue;
 
 inline constexpr int kTaskCreatedDuration = 3000;
@@ -57,8 +57,8 @@ public:
     SuccessTaskView *successTaskView;
     FailedTaskView *failedTaskView;
     EmptyStatusWidget *emptyStatusWidget;
-    // Tells of the videos a delete with "Remove file" kept.
-    KeptVideosBar *keptVideosBar;
+    // Tells of the videos a delete with "Remove file" spared.
+    SparedVideosBar *sparedVideosBar;
 
     // A read of the stored lists waits for the database (another program
     // holds it): a list not read yet says so rather than that it is empty.

@@ -1055,7 +1055,7 @@ void tst_Z3I8ZEService::stoppedRecordingIsMarkedAsItEnded()
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
                                           &Z3I8ZEService::progressChanged));
-    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosSpared);
     const TaskPtr task = startAndWait(liveOrOnDemand(true, "stopped and copied over"), created);
     QVERIFY(task);
     QVERIFY(records.wait(60000));
@@ -1161,7 +1161,7 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
                                 {"STANDIN_SUBTITLES", "en"},
                                 {"STANDIN_OPEN_TRACKS", beside == "held open" ? "de" : ""},
                                 {"STANDIN_WRITE_AFTER_TERM", writesOn}});
-    QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosSpared);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
@@ -1297,7 +1297,7 @@ void tst_Z3I8ZEService::laterFileOfItsNameStays()
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QSignalSpy liveRecords(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
                                               &Z3I8ZEService::progressChanged));
-    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosSpared);
     const QString video = save.filePath(name + (live ? ".ts" : ".mp4"));
 
     const TaskPtr first = startAndWait(liveOrOnDemand(live, name), created);
@@ -1389,7 +1389,7 @@ void tst_Z3I8ZEService::theVideoIsTheOneItsFlagsName()
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
-    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosSpared);
     // Copied in once the run has begun: no clash check saw it.
     auto copy = connect(z3i8zeService(), &Z3I8ZEService::taskCreated, this,
                         [&] { QVERIFY(testsupport::writeFile(users, "the user's own")); });
@@ -3038,7 +3038,7 @@ void tst_Z3I8ZEService::untoldLiveCheck()
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QSignalSpy liveRecords(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
                                               &Z3I8ZEService::progressChanged));
-    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosSpared);
     QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     const QString log = z3i8zeService()->logger()->logFile();
     const int errorsBefore = errorEntries(log);
@@ -3191,7 +3191,7 @@ void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finishedSpy(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
-    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosSpared);
     // As the download page asks, live real-time merge on.
     const QStringList options = baseOptions(m_localVideo, name) << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
 
@@ -3283,7 +3283,7 @@ void tst_Z3I8ZEService::deletedUntoldDownloadKeepsTheUsersCopy()
     const QDir save(saveDir());
     Scenario standin("hold", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_MERGE_ON_TERM", mergesOnTerm ? "1" : ""}});
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
-    QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosSpared);
     // As the download page asks, live real-time merge on: a recording's
     // video would be <name>.ts.
     QVERIFY(z3i8zeService()->startRun(

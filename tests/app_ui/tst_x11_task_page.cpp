@@ -493,17 +493,17 @@ void tst_X11TaskPage::barsThatTell()
     shown.page->successTaskView->selectAll();
     taskpage::answerDelete(&shown.window, true, true);
     shown.page->successTaskView->commandView->deleteAction->trigger();
-    const auto videosKeptBar = [&shown]() -> InfoBar * {
+    const auto videosSparedBar = [&shown]() -> InfoBar * {
         for (InfoBar *bar : shown.page->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
             if (bar->title == QStringLiteral("Videos kept") && bar->isVisible())
                 return bar;
         }
         return nullptr;
     };
-    InfoBar *videosKept = nullptr;
-    QTRY_VERIFY((videosKept = videosKeptBar()));
+    InfoBar *videosSpared = nullptr;
+    QTRY_VERIFY((videosSpared = videosSparedBar()));
     QTRY_VERIFY(barsAtRest(lumetta::InfoBarPosition::BOTTOM));
-    QVERIFY(shown.window.rect().contains(QRect(videosKept->mapTo(&shown.window, QPoint()), videosKept->size())));
+    QVERIFY(shown.window.rect().contains(QRect(videosSpared->mapTo(&shown.window, QPoint()), videosSpared->size())));
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_videos_kept", dark).isNull());
 }
 

@@ -550,7 +550,7 @@
     </message>
 </context>
 <context>
-    <name>KeptVideosBar</name>
+    <name>SparedVideosBar</name>
     <message>
         <source>Video kept</source>
         <translation>视频已保留</translation>

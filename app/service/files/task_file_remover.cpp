@@ -103,7 +103,7 @@ QString TaskFileRemover::Outcome::whyNotRemoved() const
     return QString();
 }
 
-bool TaskFileRemover::Outcome::keptVideos() const
+bool TaskFileRemover::Outcome::sparedVideos() const
 {
     return std::any_of(m_videos.cbegin(), m_videos.cend(), [](const Video &video) {
         return video.fate != VideoRemoval::Removed && video.fate != VideoRemoval::Absent;
@@ -136,18 +136,18 @@ void TaskFileRemover::Outcome::addVideo(const QString &file, const QString &file
         video = {file, fileName, fate, failure};
 }
 
-void TaskFileRemover::Outcome::addFilesKept(const QStringList &names)
+void TaskFileRemover::Outcome::addFilesSpared(const QStringList &names)
 {
     for (const QString &name : names) {
-        if (!m_filesKept.contains(name))
-            m_filesKept << name;
+        if (!m_filesSpared.contains(name))
+            m_filesSpared << name;
     }
 }
 
 void TaskFileRemover::Outcome::add(const Outcome &other)
 {
     foldersRemoved += other.foldersRemoved;
-    addFilesKept(other.m_filesKept);
+    addFilesSpared(other.m_filesSpared);
     for (const Video &video : other.m_videos)
         addVideo(video.file, video.fileName, video.fate, video.failure);
 }
@@ -334,7 +334,7 @@ TaskFileRemover::Answers TaskFileRemover::removeFiles(const std::vector<Job> &jo
                     && removeMarkedChildFolder(QFileInfo(folder).path(), job.task.fileName, job.task.tmpFolderMark);
             }
             if (job.runFiles)
-                answer.filesKept = removeRunEntries(job.task, [&job] { return job.begun->names(); });
+                answer.filesSpared = removeRunEntries(job.task, [&job] { return job.begun->names(); });
         } catch (const std::invalid_argument &) {
             // Without a file name or folder there are no files to name.
         }
@@ -355,7 +355,7 @@ void TaskFileRemover::complete(const std::vector<Entry> &entries, const Answers 
             outcome.foldersRemoved << entry.task;
         }
         outcome.addVideo(answer.videoFile, entry.task->fileName, answer.video, answer.failure);
-        outcome.addFilesKept(answer.filesKept);
+        outcome.addFilesSpared(answer.filesSpared);
         if (--entry.request->left == 0 && entry.request->done)
             entry.request->done(outcome);
     }

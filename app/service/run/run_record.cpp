@@ -139,7 +139,7 @@ QList<TaskPtr> RunRecord::recover(const CheckedOutcome::Judge &judge)
                 const RunOutcome::TellLog tell = [&task](const QString &line, bool failure) {
                     appendToTaskLog(task->logFile, line, failure);
                 };
-                RunOutcome::keepCutShort(*task, RunOutcome::CutBy::Kill, tell, judge);
+                RunOutcome::endCutShort(*task, RunOutcome::CutBy::Kill, tell, judge);
                 // Told once, also should this start end before it is stored.
                 held->rewrite(*task);
             }
