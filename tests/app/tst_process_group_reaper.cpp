@@ -532,7 +532,7 @@ void tst_ProcessGroupReaper::adoptedAreReapedOnceNoRunIsLeft()
             ::close(status[1]);
     });
     if (watched) {
-        QVERIFY(startWatchedDetachedProcess(QStringLiteral("/bin/sh"), arguments, status[1]));
+        QVERIFY(startDetachedProcessTellingStatus(QStringLiteral("/bin/sh"), arguments, status[1]));
         ::close(status[1]);
         status[1] = -1;
     } else {
