@@ -127,7 +127,7 @@ void DownloadTaskService::removeFailedTask(const TaskPtr &task, bool deleteFile)
     deletion(false, deleteFile)->add({task});
 }
 
-void DownloadTaskService::removeSuccessTasks(const QList<TaskPtr> &tasks, bool deleteFile)
+void DownloadTaskService::removeFinishedTasks(const QList<TaskPtr> &tasks, bool deleteFile)
 {
     // A long history's files take seconds of disk work: none of it here.
     deletion(true, deleteFile)->add(tasks);

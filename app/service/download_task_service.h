@@ -81,7 +81,7 @@ public:
     void removeFailedTask(const TaskPtr &task, bool deleteFile = true);
     // Many at once, as the two above one by one, with every record dropped in
     // one request (one transaction).
-    void removeSuccessTasks(const QList<TaskPtr> &tasks, bool deleteFile = true);
+    void removeFinishedTasks(const QList<TaskPtr> &tasks, bool deleteFile = true);
     void removeFailedTasks(const QList<TaskPtr> &tasks, bool deleteFile = true);
     // A delete of finished (`finished`) or failed tasks to which more are
     // added while it lives, as the calls above make one; videosSpared tells

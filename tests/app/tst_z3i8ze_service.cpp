@@ -1585,7 +1585,7 @@ void tst_Z3I8ZEService::laterDownloadWaitsForRemoval()
             QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(old->fileName + ".mp4"), "video"));
             history << old;
         }
-        downloadTaskService()->removeSuccessTasks(history << earlier, true);
+        downloadTaskService()->removeFinishedTasks(history << earlier, true);
     } else {
         Scenario standin("hold", {{"STANDIN_WRITE_AFTER_TERM", "300"}});
         earlier = startAndWait(baseOptions(m_localVideo, name), created);
@@ -3490,7 +3490,7 @@ void tst_Z3I8ZEService::removeStoredTasks()
         task = summary;
     }
     if (success && readBack == "selection")
-        downloadTaskService()->removeSuccessTasks({task}, deleteFile);
+        downloadTaskService()->removeFinishedTasks({task}, deleteFile);
     else if (success)
         downloadTaskService()->removedSuccessTask(task, deleteFile);
     else if (readBack == "selection")
