@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
         if (!DBInitializer::init(&reason)) {
             QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).close();
             QSqlDatabase::removeDatabase(DBInitializer::CONNECTION_NAME);
-            return refuseStart(app, StartUpErrorDialog::databaseText(DBInitializer::STORE_FILE(), reason));
+            return refuseStart(app, StartUpErrorDialog::storeText(DBInitializer::STORE_FILE(), reason));
         }
 
         MainWindow w;

@@ -192,7 +192,7 @@ signals:
     // The quit begun by endRuns is over: nothing of any run is left, or its
     // limit is past.
     void runsEnded();
-    // The database refused the ended task's row for good (a full disk, a
+    // The store refused the ended task's row for good (a full disk, a
     // read-only file), for `reason` in SQLite's words: it is shown until the
     // program ends, but not stored. A busy or locked store is waited for.
     void taskNotStored(const cadmora::TaskPtr &task, const QString &reason);

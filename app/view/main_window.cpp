@@ -71,7 +71,7 @@ MainWindow::MainWindow()
     , m_isTrayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
     , m_trayShowsMessages(&QSystemTrayIcon::supportsMessages)
 {
-    // The task page's stored lists ask the database while they are built.
+    // The task page's stored lists ask the store while they are built.
     initDatabase();
     initWindow();
 
@@ -484,7 +484,7 @@ void MainWindow::onExit()
     // Results already asked to be stored are written before the connection
     // goes; the thread holds copies of it, so it ends first.
     if (databaseThread) {
-        databaseThread->shutdown(kDatabaseDrainMs);
+        databaseThread->shutdown(kStoreDrainMs);
         delete databaseThread;
     }
     {

@@ -25,7 +25,7 @@ class StoredTaskCardView : public TaskCardView
 {
     Q_OBJECT
 public:
-    // Records as the database once answered a whole status: oldest first.
+    // Records as the store once answered a whole status: oldest first.
     // They go in as one more page.
     void _loadTasks(const QList<TaskPtr> &tasks);
     bool isLoading() const { return _isLoading; }

@@ -60,7 +60,7 @@ public:
     // Tells of the videos a delete with "Remove file" spared.
     SparedVideosBar *sparedVideosBar;
 
-    // A read of the stored lists waits for the database (another program
+    // A read of the stored lists waits for the store (another program
     // holds it): a list not read yet says so rather than that it is empty.
     void setHistoryWaiting(bool waiting);
     // Tasks the store took after the lists were read (writes another copy

@@ -40,7 +40,7 @@ CheckedOutcome notJudged(const Task &)
     return CheckedOutcome::of({VideoCheck::Verdict::NoFFmpeg, QString()}, false);
 }
 
-// Stands in for the database thread: holds each request to add a task and
+// Stands in for the store thread: holds each request to add a task and
 // answers it as stored or refused, as a store would.
 class StoreStandIn
 {

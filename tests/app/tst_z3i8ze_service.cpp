@@ -612,7 +612,7 @@ void tst_Z3I8ZEService::refusedRowIsReported_data()
     QTest::newRow("finished while another program locks the store") << QByteArray("vod") << "locked";
 }
 
-// A row the database refuses for good (a full disk, a read-only file; a
+// A row the store refuses for good (a full disk, a read-only file; a
 // trigger stands in for them) is told of with SQLite's reason, so the task is
 // not lost unheard. A store locked by another program is waited for: the
 // row lands once the lock goes, and nothing is told.

@@ -596,7 +596,7 @@ private slots:
         QTRY_VERIFY(shownBars().isEmpty());
     }
 
-    // Tasks the database refused for good are told of in one bar over the
+    // Tasks the store refused for good are told of in one bar over the
     // pages, until closed: how many and why, in SQLite's words. A batch on a
     // full disk is refused task by task, and the log may be on that disk too.
     void refusedTasksShareOneBar_data()
@@ -1544,7 +1544,7 @@ private slots:
         QCOMPARE(window.taskInterface->objectName(), navigation.at(1));
     }
 
-    // The window's exit releases the database. Without a tray the close quits.
+    // The window's exit releases the store. Without a tray the close quits.
     void closeWithoutTrayQuitsOnce()
     {
         m_window->setTrayAvailable([] { return false; });
@@ -1561,7 +1561,7 @@ private slots:
     }
 
     // Last, after the window above has ended: a window of its own. Another
-    // program holds the task database while a download finishes, and the
+    // program holds the store while a download finishes, and the
     // program quits with another download still running, which ends when it
     // will (a session manager kills the program a few seconds after asking it
     // to end): the finished task is in the kept file before the downloads

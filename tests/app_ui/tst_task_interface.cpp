@@ -92,7 +92,7 @@ Card *topCard(TaskInterface *page, TaskCardView *list)
     return qobject_cast<Card *>(card);
 }
 
-// A start of the program of its own on the fixture's store: its database
+// A start of the program of its own on the fixture's store: its store
 // thread serves the requests in the fixture's place, keeps its waiting writes
 // in `keptPath`, and is followed as the main window follows it.
 class OwnStart

@@ -615,7 +615,7 @@ void tst_X11TaskPage::savingAtAQuit()
     QVERIFY(ended.wait(30000));
 }
 
-// While a read of the stored lists waits for the database, a list not read
+// While a read of the stored lists waits for the store, a list not read
 // yet says so, whole and centred, rather than that it has no tasks; the
 // downloading list, which holds nothing stored, says it has none.
 void tst_X11TaskPage::historyWaiting()
@@ -625,7 +625,7 @@ void tst_X11TaskPage::historyWaiting()
     QVERIFY(shown.prepare(dark));
     shown.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    // No database answers here: the stored lists are never read.
+    // No store answers here: the stored lists are never read.
     QVERIFY(shown.page->successTaskView->isUnread());
 
     const QString waiting = QStringLiteral("The task history is waiting for the database");

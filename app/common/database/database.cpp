@@ -106,7 +106,7 @@ ServiceBase *Database::service(const QString &name) const
 void Database::setDatabase(const QSqlDatabase &db)
 {
     m_taskService->taskDao()->setDatabase(db);
-    emit databaseChanged(db);
+    emit connectionChanged(db);
 }
 
 DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
@@ -131,7 +131,7 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     connect(m_keptReplay.get(), &KeptWriteReplay::keptTasksDeletedLater, this,
             &DatabaseThread::keptTasksDeletedLater, Qt::DirectConnection);
     // The connection the worker clones, as the reader opens it.
-    m_connection = std::make_shared<const DatabaseConnectionSettings>(
+    m_connection = std::make_shared<const StoreConnectionSettings>(
         QSqlDatabase::database(m_source.isValid() ? m_source.connectionName()
                                                   : QString::fromLatin1(QSqlDatabase::defaultConnection),
                                false));
@@ -147,9 +147,9 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
             Qt::DirectConnection);
     // The worker serves through a registry of its own: a change of connection
     // reaches it in turn, after the requests made before it.
-    connect(m_database, &Database::databaseChanged, this,
+    connect(m_database, &Database::connectionChanged, this,
             [this](const QSqlDatabase &changed) {
-                enqueue(ConnectionJob{SqlRequest(), std::make_shared<const DatabaseConnectionSettings>(changed)});
+                enqueue(ConnectionJob{SqlRequest(), std::make_shared<const StoreConnectionSettings>(changed)});
             },
             Qt::DirectConnection);
 }
@@ -192,7 +192,7 @@ void DatabaseThread::onFetchData(const SqlRequest &request)
         m_database->taskService()->setDatabase(db);
         SqlRequest answered = request;
         answered.params = NamedParams();
-        enqueue(ConnectionJob{std::move(answered), std::make_shared<const DatabaseConnectionSettings>(db)});
+        enqueue(ConnectionJob{std::move(answered), std::make_shared<const StoreConnectionSettings>(db)});
         return;
     }
     SqlRequest queued = request;

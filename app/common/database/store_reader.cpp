@@ -94,7 +94,7 @@ void StoreReader::run()
 {
     WorkerConnection connection(QStringLiteral("reader-%1").arg(quintptr(this), 0, 16),
                                 BusyRetry::forReads().busyWaitMs());
-    std::shared_ptr<const DatabaseConnectionSettings> opened;
+    std::shared_ptr<const StoreConnectionSettings> opened;
     std::unique_ptr<Database> reader;
     Read read;
     bool failed = false;
