@@ -7,7 +7,7 @@
 #include "app/service/process/process_group_reaper.h"
 #include "app/service/run/download_run.h"
 #include "app/service/run/run_outcome.h"
-#include "app/service/run/run_record.h"
+#include "app/service/run/journalled_runs.h"
 #include "app/service/run/run_register.h"
 #include "app/service/z3i8ze_command.h"
 
@@ -38,13 +38,13 @@ VideoCheck::Answer answerOn(const DownloadRun &run)
 
 } // namespace
 
-RunEnder::RunEnder(std::shared_ptr<Logger> logger, RunRegister &runs, ProcessGroupReaper *reaper, RunRecord *record,
+RunEnder::RunEnder(std::shared_ptr<Logger> logger, RunRegister &runs, ProcessGroupReaper *reaper, JournalledRuns *journal,
                    TaskFileRemover *remover, QObject *parent)
     : QObject(parent)
     , m_logger(std::move(logger))
     , m_runs(runs)
     , m_reaper(reaper)
-    , m_record(record)
+    , m_journal(journal)
     , m_remover(remover)
     , m_quitBound(new QTimer(this))
 {
@@ -103,7 +103,7 @@ void RunEnder::remove(const TaskPtr &task, bool keepsFiles)
 {
     if (DownloadRun *read = runBeingChecked(task)) {
         // Its end is told nowhere; what its downloader left stays.
-        m_record->deleted(*task);
+        m_journal->deleted(*task);
         emit endHandled(read->process());
         return;
     }
@@ -111,7 +111,7 @@ void RunEnder::remove(const TaskPtr &task, bool keepsFiles)
     if (!run)
         return;
     m_runs.unlist(*task);
-    m_record->deleted(*task);
+    m_journal->deleted(*task);
     // Without "Remove file", what a recorder saves as it ends is the
     // user's: its merge is waited for as at a stop, and its video stays
     // where a stop leaves it. With it, what is left goes at the grace.
@@ -205,7 +205,7 @@ void RunEnder::startFailed(QProcess *process, const QString &error)
     RunOutcome::settleTmpFolder(*task);
     // Shown like any other task that ended in failure, with the reason.
     reportFailure(run->taskLog(), task, error);
-    m_record->ended(task);
+    m_journal->ended(task);
 }
 
 bool RunEnder::downloaderEnded(QProcess *process, int exitCode, QProcess::ExitStatus status)
@@ -239,7 +239,7 @@ bool RunEnder::downloaderEnded(QProcess *process, int exitCode, QProcess::ExitSt
         return false;
     }
     keepFailed(*run);
-    m_record->ended(task);
+    m_journal->ended(task);
     return true;
 }
 
@@ -265,7 +265,7 @@ void RunEnder::videoChecked(DownloadRun &run, const VideoCheck::Answer &answer)
     if (m_quitting)
         m_heldAtQuit << task;
     else
-        m_record->ended(task);
+        m_journal->ended(task);
     emit endHandled(run.process());
     if (m_checkingAtQuit)
         finishWhenChecked();
@@ -400,10 +400,10 @@ bool RunEnder::settleAtQuit(DownloadRun &run)
         return true;
     try {
         // A recording's video is the file its run was seen writing, by the
-        // mark its record took while it ran, not whatever lies at its place
+        // mark the journal took while it ran, not whatever lies at its place
         // now; a download owns the video its downloader wrote as it ended.
         if (mayRecord(*task))
-            task->videoMark = m_record->recordedVideoMark(*task);
+            task->videoMark = m_journal->takenVideoMark(*task);
         else
             RunOutcome::settleVideo(*task);
     } catch (const std::invalid_argument &) {
@@ -533,7 +533,7 @@ void RunEnder::finishQuit()
     // No event loop tells of these removals any more, nor of those of the
     // deleted tasks whose runs ended meanwhile: they are done now.
     m_remover->finish();
-    m_record->quit(held);
+    m_journal->quit(held);
     m_endedAtQuit.clear();
     m_quitting = false;
     m_checkingAtQuit = false;
@@ -560,7 +560,7 @@ void RunEnder::recover()
         return judge(task, VideoCheck::of(program, task.videoPath(), deadline), DiskFullLines::inLog(task.logFile));
     };
     QList<TaskPtr> cut;
-    for (const TaskPtr &task : m_record->recover(judged)) {
+    for (const TaskPtr &task : m_journal->recover(judged)) {
         if (task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))
             continue;
         // Saved by a quit, or kept from a recording a kill cut short.

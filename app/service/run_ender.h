@@ -20,7 +20,7 @@ namespace cadmora {
 class DownloadRun;
 class Logger;
 class ProcessGroupReaper;
-class RunRecord;
+class JournalledRuns;
 class RunRegister;
 class TaskFileRemover;
 
@@ -62,7 +62,7 @@ public:
     static constexpr int kVideoCheckLimitMs = 10000;
 
     // `runs`: the service's register, which outlives this.
-    RunEnder(std::shared_ptr<Logger> logger, RunRegister &runs, ProcessGroupReaper *reaper, RunRecord *record,
+    RunEnder(std::shared_ptr<Logger> logger, RunRegister &runs, ProcessGroupReaper *reaper, JournalledRuns *journal,
              TaskFileRemover *remover, QObject *parent = nullptr);
     ~RunEnder() override;
 
@@ -196,7 +196,7 @@ private:
     std::shared_ptr<Logger> m_logger;
     RunRegister &m_runs;
     ProcessGroupReaper *m_reaper;
-    RunRecord *m_record;
+    JournalledRuns *m_journal;
     TaskFileRemover *m_remover;
     // The quit's own limit: past it, it ends whatever is left.
     QTimer *m_quitBound;

@@ -14,7 +14,7 @@
 #include "app/service/nested_wait.h"
 #include "app/service/process/process_group_reaper.h"
 #include "app/service/process/process_guard.h"
-#include "app/service/run/run_record.h"
+#include "app/service/run/journalled_runs.h"
 #include "app/service/names/save_folder_rule.h"
 #include "app/service/names/save_name_limit.h"
 #include "app/service/files/task_file_remover.h"
@@ -54,12 +54,12 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
           [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
     , m_namePlanner([this](const NameQuestion &question) { return m_register.worksOn(question); }, m_remover)
     , m_reaper(new ProcessGroupReaper(m_logger, m_guard, ProcessTable::system(), this))
-    , m_record(new RunRecord(m_logger, this))
-    , m_ender(new RunEnder(m_logger, m_register, m_reaper, m_record, m_remover, this))
+    , m_journal(new JournalledRuns(m_logger, this))
+    , m_ender(new RunEnder(m_logger, m_register, m_reaper, m_journal, m_remover, this))
 {
-    connect(m_record, &RunRecord::taskNotStored, this, &Z3I8ZEService::taskNotStored);
-    connect(m_record, &RunRecord::recoveredTaskNotStored, this, &Z3I8ZEService::recoveredTaskNotStored);
-    connect(m_record, &RunRecord::runRecordUnreadable, this, &Z3I8ZEService::runRecordUnreadable);
+    connect(m_journal, &JournalledRuns::taskNotStored, this, &Z3I8ZEService::taskNotStored);
+    connect(m_journal, &JournalledRuns::recoveredTaskNotStored, this, &Z3I8ZEService::recoveredTaskNotStored);
+    connect(m_journal, &JournalledRuns::journalUnreadable, this, &Z3I8ZEService::journalUnreadable);
     connect(m_ender, &RunEnder::taskEnded, this, &Z3I8ZEService::taskEnded);
     connect(m_ender, &RunEnder::videoSaved, this, &Z3I8ZEService::saveCover);
     connect(m_ender, &RunEnder::stopping, this, &Z3I8ZEService::stopping);
@@ -279,7 +279,7 @@ QStringList Z3I8ZEService::namesInUse(const QString &saveFolder, const QString &
 
 void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
 {
-    m_record->disownTmpFolder(task);
+    m_journal->disownTmpFolder(task);
 }
 
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
@@ -307,7 +307,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 #endif
     });
 
-    auto held = std::make_unique<DownloadRun>(task, process, taskLogger, *m_record);
+    auto held = std::make_unique<DownloadRun>(task, process, taskLogger, *m_journal);
     DownloadRun &run = m_register.add(process, std::move(held));
     if (replaced)
         run.replace(replaced);

@@ -29,7 +29,7 @@ class Logger;
 class MediaParser;
 class ProcessGroupReaper;
 class ProcessGuard;
-class RunRecord;
+class JournalledRuns;
 class TaskFileRemover;
 
 // Why a downloader path cannot be run; None for one that can.
@@ -43,14 +43,13 @@ enum class DownloaderFault { None, NotChosen, NotFound, Folder, NotRunnable };
 enum class RecordingPhase { Recording, Waiting, Stopping, Saving };
 
 // Starts the outside downloader, one child process per task, reads its output
-// into progress records and reports each task's end. It puts the pieces
+// into progress values and reports each task's end. It puts the pieces
 // together: a start's name comes from the DownloadNamePlanner and its log's
 // from TaskLogNames, each running download is a DownloadRun held in the
-// RunRegister, what it made is
-// its RunOutcome, what is written of it to the journal and the store is the
-// RunRecord's; the RunEnder ends runs and decides what each kept, with the
-// ProcessGroupReaper for what a run leaves behind, and the ProcessGuard
-// should this program be killed.
+// RunRegister, what it made is its RunOutcome, what is written of it to the
+// journal and the store is the JournalledRuns's; the RunEnder ends runs and
+// decides how each ends, with the ProcessGroupReaper for what a run leaves
+// behind, and the ProcessGuard should this program be killed.
 class Z3I8ZEService : public QObject
 {
     Q_OBJECT
@@ -128,10 +127,10 @@ public:
     // At exit: begins to end every run, as RunEnder::quit does, within
     // `saveLimitMs` for the recordings' merges and soon after for the rest;
     // savingAtQuit tells how many recordings are still being saved, and
-    // runsEnded when all is over, the videos kept read by FFmpeg within
+    // runsEnded when all is over, the videos they left read by FFmpeg within
     // RunEnder::kVideoCheckLimitMs and the same bound. Until then no
     // download starts (startRun refuses, and logs why), and the caller lets
-    // events go on: the quit is driven by them. All are recorded for the
+    // events go on: the quit is driven by them. All are in the journal for the
     // next start to store (recoverRuns): the quit writes nothing more to the
     // store. Deleted tasks are not, and their files are removed before
     // runsEnded.
@@ -205,7 +204,7 @@ signals:
     // `aside`, never deleted (in part: a copy of it as it was, and what
     // could be read of it is stored), or it could not be, with `aside`
     // empty, and stays to be read again at the next start.
-    void runRecordUnreadable(const QString &path, const QString &why, const QString &aside, bool inPart);
+    void journalUnreadable(const QString &path, const QString &why, const QString &aside, bool inPart);
     // At a start (recoverRuns): recordings that the end of a program cut
     // short (a kill, a crash, a quit past its wait), whose temporary folders
     // are still there with their tasks, holding what was not saved in their
@@ -243,7 +242,7 @@ private:
     // Ends the groups of the downloaders: at a delete, a stop and a quit.
     ProcessGroupReaper *m_reaper;
     // What is written of each run, to the journal and the store.
-    RunRecord *m_record;
+    JournalledRuns *m_journal;
     // The running downloads.
     RunRegister m_register;
     // Ends them, and decides what each kept.

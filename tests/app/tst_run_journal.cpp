@@ -242,7 +242,7 @@ void tst_RunJournal::lockTakesItsNameDurably()
     QVERIFY2(syncedAfter(seen, QStringLiteral("+lock")), qPrintable(seen.join(' ')));
 }
 
-// While a run goes on, its record gains the marks of the folder it made and
+// While a run goes on, its journal entry gains the marks of the folder it made and
 // of the recording it writes, so that a start after a kill knows them.
 void tst_RunJournal::marksOfWhatTheRunMade()
 {
@@ -509,7 +509,7 @@ void tst_RunJournal::rewriteKeepsWhatIsAppended()
     const qint64 longest = 4 * 1024 * 1024;
     const qint64 before = QFileInfo(file).size();
     journal.ended(*big);
-    // Each record of the big one as long; the next outgrows the file.
+    // Each entry of the big one as long; the next outgrows the file.
     const qint64 line = QFileInfo(file).size() - before;
     while (QFileInfo(file).size() + line <= longest)
         journal.ended(*big);

@@ -145,8 +145,8 @@ private slots:
     void refusedRowIsReported_data();
     void refusedRowIsReported();
     void refusedRecoveredRunIsTold();
-    void unreadableRunRecordIsTold_data();
-    void unreadableRunRecordIsTold();
+    void unreadableJournalIsTold_data();
+    void unreadableJournalIsTold();
     void helpersEndWithTheirDownloader_data();
     void helpersEndWithTheirDownloader();
     void helpersOfEveryEndAreEnded_data();
@@ -689,7 +689,7 @@ void tst_Z3I8ZEService::refusedRecoveredRunIsTold()
     QCOMPARE(readText(task->logFile).count(QStringLiteral("the program was closed while the download ran")), 1);
 }
 
-void tst_Z3I8ZEService::unreadableRunRecordIsTold_data()
+void tst_Z3I8ZEService::unreadableJournalIsTold_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::newRow("nothing but garbage") << "only garbage";
@@ -698,7 +698,7 @@ void tst_Z3I8ZEService::unreadableRunRecordIsTold_data()
 
 // A file of runs that a start cannot read is told with where it was set
 // aside; what can be read of it is stored.
-void tst_Z3I8ZEService::unreadableRunRecordIsTold()
+void tst_Z3I8ZEService::unreadableJournalIsTold()
 {
     QFETCH(QString, damage);
     const QString folder = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs"));
@@ -722,7 +722,7 @@ void tst_Z3I8ZEService::unreadableRunRecordIsTold()
     QVERIFY(damaged.write(QByteArray("\x00\x00garbage\n", 10)) == 10);
     damaged.close();
 
-    QSignalSpy told(z3i8zeService(), &Z3I8ZEService::runRecordUnreadable);
+    QSignalSpy told(z3i8zeService(), &Z3I8ZEService::journalUnreadable);
     z3i8zeService()->recoverRuns();
     QCOMPARE(told.size(), 1);
     QCOMPARE(told.first().at(0).toString(), file);
@@ -2766,13 +2766,13 @@ void tst_Z3I8ZEService::quitSavesRecordings()
 
 void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded_data()
 {
-    // What the record of its run holds: the mark of the video it wrote as
+    // What the journal entry of its run holds: the mark of the video it wrote as
     // it recorded, of its folder; what the video holds at the next start.
     QTest::addColumn<bool>("videoMarked");
     QTest::addColumn<QByteArray>("videoHolds");
     QTest::addColumn<bool>("finished");
-    // Neither its live check nor its downloader told its kind: the record
-    // of its run marks the video its processes were seen writing, whose
+    // Neither its live check nor its downloader told its kind: the journal
+    // entry of its run marks the video its processes were seen writing, whose
     // ending tells that it records.
     QTest::addColumn<bool>("untold");
     // A line its downloader said, in its log.
@@ -3893,8 +3893,8 @@ void tst_Z3I8ZEService::quitKeepsOnlyTheVideoItsRunWrote_data()
 }
 
 // A recording that the quit's limit cut short keeps as its video only the
-// file its run was seen writing, by the mark the record of its run took
-// while it ran: a file that came to that place otherwise is the user's,
+// file its run was seen writing, by the mark the journal entry of its run
+// took while it ran: a file that came to that place otherwise is the user's,
 // left as it is, and the recording fails, what it recorded in its folder.
 void tst_Z3I8ZEService::quitKeepsOnlyTheVideoItsRunWrote()
 {
@@ -3913,7 +3913,7 @@ void tst_Z3I8ZEService::quitKeepsOnlyTheVideoItsRunWrote()
     QVERIFY(records.wait(60000));
     const QString video = task->videoPath();
     if (realTimeMerge) {
-        // Once the record of its run holds the mark of what it wrote.
+        // Once the journal entry of its run holds the mark of what it wrote.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(video).size() > 0, 60000);
         const QString mark = fileMark(video);
         const QString runs = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs"));

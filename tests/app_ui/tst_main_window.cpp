@@ -936,7 +936,7 @@ private slots:
         QTRY_VERIFY(shown().isEmpty());
     }
 
-    void unreadableRunRecordIsTold_data()
+    void unreadableJournalIsTold_data()
     {
         QTest::addColumn<QString>("aside");
         QTest::addColumn<bool>("inPart");
@@ -961,7 +961,7 @@ private slots:
 
     // A file of runs that a start could not read is told where the user
     // looks, with the path to copy, and stays told until closed.
-    void unreadableRunRecordIsTold()
+    void unreadableJournalIsTold()
     {
         QFETCH(QString, aside);
         QFETCH(bool, inPart);
@@ -970,7 +970,7 @@ private slots:
         const auto shown = [this] {
             return shownBarsTitled(m_window.get(), QStringLiteral("Record of downloads unreadable"));
         };
-        emit z3i8zeService()->runRecordUnreadable(file, QStringLiteral("2 of its lines cannot be read"), aside, inPart);
+        emit z3i8zeService()->journalUnreadable(file, QStringLiteral("2 of its lines cannot be read"), aside, inPart);
         QTRY_COMPARE(shown().size(), 1);
         InfoBar *bar = shown().first();
         QCOMPARE(bar->content, content);

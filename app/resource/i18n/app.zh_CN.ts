@@ -1501,7 +1501,7 @@
     </message>
 </context>
 <context>
-    <name>UnreadableRunsBar</name>
+    <name>UnreadableJournalBar</name>
     <message>
         <source>Record of downloads unreadable</source>
         <translation>下载记录无法读取</translation>

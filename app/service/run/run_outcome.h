@@ -57,7 +57,7 @@ public:
     // or from a delete's request to end until its group had ended); of two
     // such, neither. Where none of the other ending is known to be its own,
     // the one its flags name, whatever is there. The rule of its end, of
-    // "Remove file" while it runs, and of the record of its run alike.
+    // "Remove file" while it runs, and of the journal entry of its run alike.
     enum class RunVideo { Named, Other, Neither };
     static RunVideo runVideo(const Task &task);
     // Of those places, the one that holds a file its processes were seen
@@ -104,8 +104,8 @@ public:
     // A recording that its program's end cut short (a kill, or a quit past
     // its wait) holds what it recorded until then when its video is there,
     // the very file its run was seen writing (Task::videoMark, the mark the
-    // record of its run took while it ran), and holds something: it is a
-    // finished task, as a stop would have left it. So is a run whose kind is
+    // journal entry of its run took while it ran), and holds something: it
+    // is a finished task, as a stop would have left it. So is a run whose kind is
     // still untold, which may have been a recording.
     static bool holdsCutRecording(const Task &task);
     // The last words of such a task's log: how it ended, `closed` by a quit,

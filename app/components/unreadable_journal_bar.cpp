@@ -1,4 +1,4 @@
-#include "app/components/unreadable_runs_bar.h"
+#include "app/components/unreadable_journal_bar.h"
 
 #include "app/components/open_failure_bar.h"
 #include "app/components/page_top_bars.h"
@@ -11,13 +11,13 @@
 
 namespace cadmora {
 
-UnreadableRunsBar::UnreadableRunsBar(PageTopBars *bars)
+UnreadableJournalBar::UnreadableJournalBar(PageTopBars *bars)
     : QObject(bars)
     , m_bars(bars)
 {
 }
 
-void UnreadableRunsBar::tell(const QString &path, const QString &why, const QString &aside, bool inPart)
+void UnreadableJournalBar::tell(const QString &path, const QString &why, const QString &aside, bool inPart)
 {
     // Stays until closed: the window may be hidden in the tray meanwhile.
     InfoBar *bar = InfoBar::error(title(), content(path, why, aside, inPart), Qt::Vertical, true, -1,
@@ -26,27 +26,27 @@ void UnreadableRunsBar::tell(const QString &path, const QString &why, const QStr
     m_bars->add(bar);
 }
 
-QString UnreadableRunsBar::title()
+QString UnreadableJournalBar::title()
 {
-    return QCoreApplication::translate("UnreadableRunsBar", "Record of downloads unreadable");
+    return QCoreApplication::translate("UnreadableJournalBar", "Record of downloads unreadable");
 }
 
-QString UnreadableRunsBar::content(const QString &path, const QString &why, const QString &aside, bool inPart)
+QString UnreadableJournalBar::content(const QString &path, const QString &why, const QString &aside, bool inPart)
 {
     const QString file = QDir::toNativeSeparators(path);
     if (aside.isEmpty())
-        return QCoreApplication::translate("UnreadableRunsBar",
+        return QCoreApplication::translate("UnreadableJournalBar",
                                            "The record of the downloads that ran when the program last ended, %1, "
                                            "could not be read (%2). It stays as it is and is read again at the next "
                                            "start.")
             .arg(file, why);
     if (inPart)
-        return QCoreApplication::translate("UnreadableRunsBar",
+        return QCoreApplication::translate("UnreadableJournalBar",
                                            "Part of the record of the downloads that ran when the program last "
                                            "ended, %1, could not be read (%2). The downloads it could be read for "
                                            "were kept; the file as it was is kept at %3.")
             .arg(file, why, QDir::toNativeSeparators(aside));
-    return QCoreApplication::translate("UnreadableRunsBar",
+    return QCoreApplication::translate("UnreadableJournalBar",
                                        "The record of the downloads that ran when the program last ended, %1, could "
                                        "not be read (%2): they are missing from the lists. The file was moved to %3.")
         .arg(file, why, QDir::toNativeSeparators(aside));
