@@ -91,7 +91,7 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
     TaskFileRemover *remover = z3i8zeService()->fileRemover();
     const TaskFileRemover::Parts parts = TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles;
     const TaskFileRemover::Hold hold = remover->hold({task}, parts);
-    z3i8zeService()->whenEnded(task, [remover, task, hold, parts, told = tellKept()] {
+    z3i8zeService()->whenEnded(task, [remover, task, hold, parts, told = tellSpared()] {
         task->runEnd = fileClockNow();
         remover->remove({task}, parts, told);
     });
@@ -143,15 +143,15 @@ std::unique_ptr<TaskDeletion> DownloadTaskService::deletion(bool finished, bool 
     TaskFileRemover::Parts parts;
     if (deleteFile)
         parts = finished ? kFinishedTaskFiles : kFailedTaskFiles;
-    return std::make_unique<TaskDeletion>(z3i8zeService()->fileRemover(), parts, tellKept(), tellRefused());
+    return std::make_unique<TaskDeletion>(z3i8zeService()->fileRemover(), parts, tellSpared(), tellRefused());
 }
 
 void DownloadTaskService::removeKeptDeleteFiles(const SqlRequest &write, const QList<TaskPtr> &removed)
 {
-    TaskDeletion::carryOut(z3i8zeService()->fileRemover(), write, removed, tellKept());
+    TaskDeletion::carryOut(z3i8zeService()->fileRemover(), write, removed, tellSpared());
 }
 
-TaskDeletion::Told DownloadTaskService::tellKept()
+TaskDeletion::Told DownloadTaskService::tellSpared()
 {
     const QPointer<DownloadTaskService> self(this);
     return [self](const TaskFileRemover::Outcome &outcome) {

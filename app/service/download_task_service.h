@@ -122,7 +122,7 @@ signals:
 
 private:
     // Tells videosSpared of what a delete spared.
-    TaskDeletion::Told tellKept();
+    TaskDeletion::Told tellSpared();
     // Tells deleteRefused of what the store kept, and the log.
     TaskDeletion::Refused tellRefused();
     // The time of the request to delete a running download, the file clock

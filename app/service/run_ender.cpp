@@ -22,7 +22,7 @@ namespace cadmora {
 namespace {
 
 // A recording, or a run whose kind is still untold, which may be one: it is
-// ended and kept as a stop would leave it.
+// ended as a stop would end it.
 bool mayRecord(const Task &task)
 {
     return task.isLive || !task.liveKnown;
@@ -99,7 +99,7 @@ bool RunEnder::isStopping(const TaskPtr &task) const
     return run && run->isStopped();
 }
 
-void RunEnder::remove(const TaskPtr &task, bool keepsFiles)
+void RunEnder::remove(const TaskPtr &task, bool sparesFiles)
 {
     if (DownloadRun *read = runBeingChecked(task)) {
         // Its end is told nowhere; what its downloader left stays.
@@ -115,7 +115,7 @@ void RunEnder::remove(const TaskPtr &task, bool keepsFiles)
     // Without "Remove file", what a recorder saves as it ends is the
     // user's: its merge is waited for as at a stop, and its video stays
     // where a stop leaves it. With it, what is left goes at the grace.
-    const bool saves = keepsFiles && (run->isStopped() || mayRecord(*task));
+    const bool saves = sparesFiles && (run->isStopped() || mayRecord(*task));
     if (saves)
         run->stop();
     watch(*run, true, saves);
@@ -150,7 +150,7 @@ void RunEnder::quit(int saveLimitMs)
         // ended by itself, its video being read: that is waited for below.
         if (m_runs.processOf(task) != run->process())
             continue;
-        // Every download the quit ends is kept as a task: none the user
+        // Every download the quit ends stays a task: none the user
         // started vanishes.
         m_runs.unlist(*task);
         run->endAtQuit();
@@ -238,7 +238,7 @@ bool RunEnder::downloaderEnded(QProcess *process, int exitCode, QProcess::ExitSt
         checkVideo(*run, QDeadlineTimer(VideoCheck::kTimeoutMs));
         return false;
     }
-    keepFailed(*run);
+    endFailed(*run);
     m_journal->ended(task);
     return true;
 }
@@ -260,7 +260,7 @@ void RunEnder::videoChecked(DownloadRun &run, const VideoCheck::Answer &answer)
         return;
     }
     const TaskPtr task = run.task();
-    keepSaved(run, answer);
+    endSaved(run, answer);
     // During a quit it is recorded with the quit's, for the next start.
     if (m_quitting)
         m_heldAtQuit << task;
@@ -298,7 +298,7 @@ void RunEnder::release(std::unique_ptr<DownloadRun> run)
         m_endedAtQuit.push_back(std::move(run));
 }
 
-void RunEnder::keepSaved(DownloadRun &run, const VideoCheck::Answer &answer)
+void RunEnder::endSaved(DownloadRun &run, const VideoCheck::Answer &answer)
 {
     const TaskPtr &task = run.task();
     const CheckedOutcome checked = judge(*task, answer, run.saidDiskFull());
@@ -329,7 +329,7 @@ void RunEnder::keepSaved(DownloadRun &run, const VideoCheck::Answer &answer)
         m_reaper->whenGone(task, then);
 }
 
-void RunEnder::keepFailed(DownloadRun &run)
+void RunEnder::endFailed(DownloadRun &run)
 {
     const TaskPtr &task = run.task();
     const RunOutcome &outcome = *run.outcome();
@@ -512,7 +512,7 @@ void RunEnder::finishQuit()
     for (DownloadRun *run : m_runs.runs()) {
         if (!run->videoCheck() || run->isEndedByQuit())
             continue;
-        keepSaved(*run, answerOn(*run));
+        endSaved(*run, answerOn(*run));
         held << run->task();
         emit endHandled(run->process());
     }
@@ -563,10 +563,10 @@ void RunEnder::recover()
     for (const TaskPtr &task : m_journal->recover(judged)) {
         if (task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))
             continue;
-        // Saved by a quit, or kept from a recording a kill cut short.
+        // Saved by a quit, or held from a recording a kill cut short.
         if (task->status == TaskStatus::SUCCESS && !QFileInfo::exists(task->coverPath()))
             emit videoSaved(task);
-        // One of a kind still untold is a recording's once it was kept as one.
+        // One of a kind still untold is a recording's once it ended as one.
         const bool recording = task->isLive || (!task->liveKnown && task->status == TaskStatus::SUCCESS);
         // What its downloader had not saved in its video is there.
         if (recording && task->ownsTmpFolder && folderMark(taskTemporaryFolder(*task)) == task->tmpFolderMark)

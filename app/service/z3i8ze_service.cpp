@@ -434,9 +434,9 @@ void Z3I8ZEService::saveCover(const TaskPtr &task)
         [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
 }
 
-void Z3I8ZEService::terminateRun(const TaskPtr &task, bool keepsFiles)
+void Z3I8ZEService::terminateRun(const TaskPtr &task, bool sparesFiles)
 {
-    m_ender->remove(task, keepsFiles);
+    m_ender->remove(task, sparesFiles);
 }
 
 bool Z3I8ZEService::finishLiveRecordingTask(const TaskPtr &task)

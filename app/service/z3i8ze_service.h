@@ -95,11 +95,11 @@ public:
     static constexpr int kQuitSaveLimitMs = RunEnder::kQuitSaveLimitMs;
 
     // Its downloader alone is asked to end; what is left of the run is
-    // killed kEndGraceMs after the request. `keepsFiles` (a delete without
+    // killed kEndGraceMs after the request. `sparesFiles` (a delete without
     // "Remove file"): a recording, or a run that may be one, ends as a stop
     // does instead, its merge waited for and its video left where a stop
     // leaves it (RunEnder::remove). Nothing of it is told or stored.
-    void terminateRun(const TaskPtr &task, bool keepsFiles = false);
+    void terminateRun(const TaskPtr &task, bool sparesFiles = false);
     // Its downloader alone is asked to end, and is left the time it takes,
     // up to ProcessGroupReaper::kDownloaderEndLimitMs; what is left of the
     // run once it has ended is killed after kEndGraceMs. The task's end is
