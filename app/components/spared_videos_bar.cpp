@@ -60,8 +60,9 @@ QString SparedVideosBar::content() const
         notRemoved = QCoreApplication::translate("SparedVideosBar", "\"%1\" was kept: it could not be removed (%2).")
                          .arg(m_notRemoved.first(), m_whyNotRemoved);
     } else if (m_notRemoved.size() > 1) {
-        notRemoved = QCoreApplication::translate("SparedVideosBar", "%n videos were kept: they could not be removed (%1).",
-                                                 nullptr, int(m_notRemoved.size()))
+        notRemoved = QCoreApplication::translate("SparedVideosBar",
+                                                 "%n videos were kept: they could not be removed (%1).", nullptr,
+                                                 int(m_notRemoved.size()))
                          .arg(m_whyNotRemoved);
     }
     QStringList parts{othersContent(), changedContent(), notRemoved, filesContent()};

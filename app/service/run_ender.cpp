@@ -38,8 +38,8 @@ VideoCheck::Answer answerOn(const DownloadRun &run)
 
 } // namespace
 
-RunEnder::RunEnder(std::shared_ptr<Logger> logger, RunRegister &runs, ProcessGroupReaper *reaper, JournalledRuns *journal,
-                   TaskFileRemover *remover, QObject *parent)
+RunEnder::RunEnder(std::shared_ptr<Logger> logger, RunRegister &runs, ProcessGroupReaper *reaper,
+                   JournalledRuns *journal, TaskFileRemover *remover, QObject *parent)
     : QObject(parent)
     , m_logger(std::move(logger))
     , m_runs(runs)
@@ -261,9 +261,9 @@ void RunEnder::videoChecked(DownloadRun &run, const VideoCheck::Answer &answer)
     }
     const TaskPtr task = run.task();
     endSaved(run, answer);
-    // During a quit it is recorded with the quit's, for the next start.
+    // During a quit it goes in the journal with the quit's, for the next start.
     if (m_quitting)
-        m_heldAtQuit << task;
+        m_forNextStart << task;
     else
         m_journal->ended(task);
     emit endHandled(run.process());
@@ -507,19 +507,19 @@ void RunEnder::finishQuit()
         for (DownloadRun *run : ended)
             settleAtQuit(*run);
     }
-    QList<TaskPtr> held = std::exchange(m_heldAtQuit, {});
+    QList<TaskPtr> forNextStart = std::exchange(m_forNextStart, {});
     // Those that had ended before, their videos not read by now.
     for (DownloadRun *run : m_runs.runs()) {
         if (!run->videoCheck() || run->isEndedByQuit())
             continue;
         endSaved(*run, answerOn(*run));
-        held << run->task();
+        forNextStart << run->task();
         emit endHandled(run->process());
     }
     QList<TaskPtr> saved;
     for (DownloadRun *run : ended) {
         decideAtQuit(*run, saved);
-        held << run->task();
+        forNextStart << run->task();
     }
     // As after a stop: the folder of a recording that saved its video goes.
     if (!saved.isEmpty()) {
@@ -533,7 +533,7 @@ void RunEnder::finishQuit()
     // No event loop tells of these removals any more, nor of those of the
     // deleted tasks whose runs ended meanwhile: they are done now.
     m_remover->finish();
-    m_journal->quit(held);
+    m_journal->quit(forNextStart);
     m_endedAtQuit.clear();
     m_quitting = false;
     m_checkingAtQuit = false;
@@ -563,7 +563,7 @@ void RunEnder::recover()
     for (const TaskPtr &task : m_journal->recover(judged)) {
         if (task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))
             continue;
-        // Saved by a quit, or held from a recording a kill cut short.
+        // Saved by a quit, or a recording a kill cut short that holds what it recorded.
         if (task->status == TaskStatus::SUCCESS && !QFileInfo::exists(task->coverPath()))
             emit videoSaved(task);
         // One of a kind still untold is a recording's once it ended as one.

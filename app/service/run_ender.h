@@ -204,8 +204,8 @@ private:
     bool m_quitting = false;
     // Nothing of the quit's runs is left; their videos are being read.
     bool m_checkingAtQuit = false;
-    // The tasks of the runs that ended before the quit, held for the next start.
-    QList<TaskPtr> m_heldAtQuit;
+    // The tasks of the runs that ended before the quit, for the next start.
+    QList<TaskPtr> m_forNextStart;
     int m_toldSaving = 0;
     // The runs the quit ended whose downloaders have ended, until it decides.
     std::vector<std::unique_ptr<DownloadRun>> m_endedAtQuit;

@@ -48,9 +48,9 @@ public:
     void ended(const TaskPtr &task);
     // Deleted: nothing of it comes back at the next start.
     void deleted(const Task &task);
-    // At the quit: the tasks of the runs it ended are held as they are now,
-    // for the next start to store, each named in the log; nothing more goes
-    // to the store.
+    // At the quit: the tasks of the runs it ended stay as they are now in
+    // the journal, for the next start to store, each named in the log;
+    // nothing more goes to the store.
     void quit(const QList<TaskPtr> &endedByQuit);
     // At a start: stores the runs of the programs of this data folder that
     // ended without storing them (Z3I8ZEService::recoverRuns), those that
