@@ -77,11 +77,11 @@ NamedParams detachedParams(const NamedParams &params)
 bool isWritable(const QSqlDatabase &db, int busyWaitMs)
 {
     setBusyWait(db, 0);
-    QSqlQuery poll(db);
-    const bool writable = poll.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    QSqlQuery peek(db);
+    const bool writable = peek.exec(QStringLiteral("BEGIN IMMEDIATE"));
     if (writable)
-        poll.exec(QStringLiteral("ROLLBACK"));
-    poll.finish();
+        peek.exec(QStringLiteral("ROLLBACK"));
+    peek.finish();
     setBusyWait(db, busyWaitMs);
     return writable;
 }
@@ -575,8 +575,8 @@ Served DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const Sql
         }
         waitedForLock = true;
         lockRefusal = refusal;
-        bool byPoll = false;
-        const int nextWaitMs = pauseBeforeRetry(retry, request, waited, db, busyWaitMs, &byPoll);
+        bool byPeek = false;
+        const int nextWaitMs = pauseBeforeRetry(retry, request, waited, db, busyWaitMs, &byPeek);
         if (nextWaitMs <= 0) {
             waitEnd = QStringLiteral("the quit's time was up");
             const QueueLock lock(m_queue);
@@ -591,41 +591,41 @@ Served DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const Sql
         }
         if (nextWaitMs != busyWaitMs)
             setBusyWait(db, busyWaitMs = nextWaitMs);
-        retry.paused(byPoll);
+        retry.paused(byPeek);
     }
 }
 
 int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
-                                     const QSqlDatabase &db, int busyWaitMs, bool *byPoll)
+                                     const QSqlDatabase &db, int busyWaitMs, bool *byPeek)
 {
-    const bool polls = retry.polls();
-    *byPoll = false;
+    const bool peeks = retry.peeks();
+    *byPeek = false;
     QueueLock lock(m_queue);
     const QDeadlineTimer pause(retry.pauseMs(m_stopping));
     const bool wasStopping = m_stopping;
-    QDeadlineTimer pollAt(kStorePollMs);
+    QDeadlineTimer peekAt(kStorePeekMs);
     // The deletes of the waiting tasks are looked for as often as the lock
-    // is polled: what another copy deleted is not told as waiting.
-    QDeadlineTimer deletesAt(kStorePollMs);
+    // is peeked at: what another copy deleted is not told as waiting.
+    QDeadlineTimer deletesAt(kStorePeekMs);
     for (;;) {
         // Each request that comes wakes the pause: the number told may change.
         noteLockWait(request, waited, lock);
         if (deletesAt.hasExpired()) {
             lock.without([&] { lookForDeletesElsewhere(db, busyWaitMs); });
-            deletesAt = QDeadlineTimer(kStorePollMs);
+            deletesAt = QDeadlineTimer(kStorePeekMs);
             noteLockWait(request, waited, lock);
         }
         if (pause.hasExpired() || m_stopping != wasStopping || (m_stopping && m_deadline.hasExpired()))
             break;
-        if (polls && pollAt.hasExpired()) {
-            *byPoll = lock.without([&] { return isWritable(db, busyWaitMs); });
-            if (*byPoll)
+        if (peeks && peekAt.hasExpired()) {
+            *byPeek = lock.without([&] { return isWritable(db, busyWaitMs); });
+            if (*byPeek)
                 break;
-            pollAt = QDeadlineTimer(kStorePollMs);
+            peekAt = QDeadlineTimer(kStorePeekMs);
         }
         QDeadlineTimer until = pause;
-        if (polls && pollAt < until)
-            until = pollAt;
+        if (peeks && peekAt < until)
+            until = peekAt;
         if (deletesAt < until)
             until = deletesAt;
         if (m_stopping && m_deadline < until)

@@ -179,13 +179,13 @@ private:
     Served serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
                  const std::function<void()> &beforeTry = {});
     // The pause of `retry` before a busy store is tried again, cut short by
-    // a quit, and where it polls for the lock's end (a poll of `db` every
-    // kStorePollMs, after which SQLite's wait there is `busyWaitMs` again;
-    // `*byPoll` then set); answers how long SQLite may then wait for the
+    // a quit, and where it peeks for the lock's end (a peek at `db` every
+    // kStorePeekMs, after which SQLite's wait there is `busyWaitMs` again;
+    // `*byPeek` then set); answers how long SQLite may then wait for the
     // lock, 0 when the quit's time is up. Tells of the wait once it has
     // lasted (`waited`).
     int pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
-                         const QSqlDatabase &db, int busyWaitMs, bool *byPoll);
+                         const QSqlDatabase &db, int busyWaitMs, bool *byPeek);
     // Puts what came since in the kept file, and has the wait told once it
     // is due or its number changed (StoreLockNotices).
     void noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QueueLock &lock);

@@ -130,7 +130,7 @@ bool StoreReader::serve(Database &reader, const Read &read)
     bool told = false;
     QElapsedTimer waited;
     waited.start();
-    // The store's words for the lock: SQLite's, or those of the poll of it.
+    // The store's words for the lock: SQLite's, or those of the peek at it.
     QString lockReason;
     // Told once the wait is over, in one entry of the log.
     const auto endWait = [&](const QString &end) {
@@ -152,17 +152,17 @@ bool StoreReader::serve(Database &reader, const Read &read)
     for (;;) {
         // A statement made while the store is held cannot read the schema,
         // and then fails for its parameters, not for the lock.
-        QSqlQuery poll(service->taskDao()->getDatabase());
-        if (!poll.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && SqlQuery::isBusy(poll.lastError())) {
-            lockReason = SqlQuery::reasonOf(poll.lastError());
-            poll.finish();
+        QSqlQuery peek(service->taskDao()->getDatabase());
+        if (!peek.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && SqlQuery::isBusy(peek.lastError())) {
+            lockReason = SqlQuery::reasonOf(peek.lastError());
+            peek.finish();
             if (!waitForStore()) {
                 endWait(QStringLiteral("the reads stopped"));
                 return false;
             }
             continue;
         }
-        poll.finish();
+        peek.finish();
         QVariant result;
         try {
             result = service->call(request.method, params);
