@@ -408,7 +408,7 @@ bool RunEnder::settleAtQuit(DownloadRun &run)
             RunOutcome::settleVideo(*task);
     } catch (const std::invalid_argument &) {
     }
-    return RunOutcome::holdsCutRecording(*task);
+    return RunOutcome::cutRecordingFinishes(*task);
 }
 
 void RunEnder::decideAtQuit(DownloadRun &run, QList<TaskPtr> &saved)
@@ -563,7 +563,7 @@ void RunEnder::recover()
     for (const TaskPtr &task : m_journal->recover(judged)) {
         if (task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))
             continue;
-        // Saved by a quit, or a recording a kill cut short that holds what it recorded.
+        // Saved by a quit, or a recording a kill cut short that has what it recorded.
         if (task->status == TaskStatus::SUCCESS && !QFileInfo::exists(task->coverPath()))
             emit videoSaved(task);
         // One of a kind still untold is a recording's once it ended as one.

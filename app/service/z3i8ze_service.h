@@ -142,7 +142,7 @@ public:
     // running when it ended without storing them (killed, crashed, quit) are
     // stored, as failed when they still ran (the program ended while they
     // ran, told in their logs), owning what their runs made by the marks
-    // recorded while they ran; a recording whose video holds what it recorded
+    // recorded while they ran; a recording whose video has what it recorded
     // until then, and that FFmpeg reads, is finished
     // (RunOutcome::endCutShort, VideoCheck). Those of a copy of the program
     // that still runs stay its own. Stored before the requests that come

@@ -138,7 +138,7 @@ void tst_JournalledRuns::recoverStoresOnceTellsOnce_data()
             << "download" << refused << int(TaskStatus::FAILED) << "ERROR" << failed;
         QTest::addRow("a recording without a video that ran%s", how)
             << "recording" << refused << int(TaskStatus::FAILED) << "ERROR" << failed;
-        QTest::addRow("a recording whose video holds what it recorded%s", how)
+        QTest::addRow("a recording whose video has what it recorded%s", how)
             << "cut recording" << refused << int(TaskStatus::SUCCESS) << "WARNING" << cut;
         // Its end was written before its task was stored: nothing more is told.
         QTest::addRow("a download that had ended%s", how)
@@ -147,7 +147,7 @@ void tst_JournalledRuns::recoverStoresOnceTellsOnce_data()
 }
 
 // A run that a program that ended left running is recovered as failed, or
-// as finished when its recording's video holds what it recorded, told so in
+// as finished when its recording's video has what it recorded, told so in
 // its log; one that had ended, as it ended. Refused by the store, it is kept
 // as recovered: the start after stores it without telling it again.
 void tst_JournalledRuns::recoverStoresOnceTellsOnce()

@@ -2782,11 +2782,11 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded_data()
     const QByteArray recorded = readBytes(m_recordedVideo);
     QVERIFY(!recorded.isEmpty());
     const QString killed = QStringLiteral("the program ended while the download ran");
-    QTest::newRow("its video holds what it recorded") << true << recorded << true << false << "" << "";
+    QTest::newRow("its video has what it recorded") << true << recorded << true << false << "" << "";
     // Without real-time merge nothing is merged before its end.
     QTest::newRow("no video, its parts in its folder") << false << QByteArray() << false << false << "" << killed;
     QTest::newRow("its video is empty") << true << QByteArray("") << false << false << "" << killed;
-    QTest::newRow("its video holds what it recorded, its kind untold") << true << recorded << true << true << ""
+    QTest::newRow("its video has what it recorded, its kind untold") << true << recorded << true << true << ""
                                                                        << "";
     QTest::newRow("its video is empty, its kind untold") << true << QByteArray("") << false << true << "" << killed;
     // What no player reads is no video.

@@ -230,7 +230,7 @@ QString RunOutcome::toldFailure(const Task &task)
     return lastLogMessage(task.logFile, LogLevel::Error, QLatin1Char('"') + task.fileName + QLatin1Char('"'));
 }
 
-bool RunOutcome::holdsCutRecording(const Task &task)
+bool RunOutcome::cutRecordingFinishes(const Task &task)
 {
     // One of a kind still untold may be a recording: it ends as one, as
     // a stop would have left it, never taken for a download to fetch again.
@@ -258,7 +258,7 @@ QString RunOutcome::cutRecordingLine(const QString &fileName, bool closed)
 void RunOutcome::endCutShort(Task &task, CutBy by, const TellLog &tell, const CheckedOutcome::Judge &judge)
 {
     const bool closed = by == CutBy::Quit;
-    if (holdsCutRecording(task)) {
+    if (cutRecordingFinishes(task)) {
         const CheckedOutcome checked = judge(task);
         // Read or not, the file stays with its task.
         settleVideo(task);
