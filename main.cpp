@@ -5,7 +5,7 @@
 #include "app/common/platform/desktop_launcher.h"
 #include "app/common/qt_catalogue.h"
 #include "app/common/setting.h"
-#include "app/common/platform/single_application.h"
+#include "app/common/platform/singleton_application.h"
 #include "app/components/start_up_error_dialog.h"
 #include "app/view/main_window.h"
 #include "toolkit/common/font.h"
@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
         if (!DBInitializer::init(&reason)) {
             QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).close();
             QSqlDatabase::removeDatabase(DBInitializer::CONNECTION_NAME);
-            return refuseStart(app, StartUpErrorDialog::databaseText(DBInitializer::STORE_FILE(), reason));
+            return refuseStart(app, StartUpErrorDialog::storeText(DBInitializer::STORE_FILE(), reason));
         }
 
         MainWindow w;

@@ -114,7 +114,7 @@ int run(const QString &folder, int count)
     bench::idleFor(1500);
     int ended = 0;
     for (const TaskPtr &task : std::as_const(tasks)) {
-        z3i8zeService()->stopRecording(task);
+        z3i8zeService()->finishLiveRecordingTask(task);
         z3i8zeService()->whenGone(task, [&ended] { ++ended; });
     }
     double overMs = -1;

@@ -107,7 +107,7 @@ Run measure(const QString &program, const QString &folder)
 }
 
 // A fresh folder holding a copy of `program` and, for the application, a data
-// folder whose settings skip the release check, with `seed` as its database.
+// folder whose settings skip the release check, with `seed` as its store.
 QString prepare(QTemporaryDir &dir, const QString &program, const QString &seed)
 {
     const QString copy = dir.filePath(QFileInfo(program).fileName());
@@ -149,7 +149,7 @@ int keepTaskLocked(const QTemporaryDir &dir)
     return fd;
 }
 
-// A database of `count` finished and failed tasks, made in `dir`.
+// A store of `count` finished and failed tasks, made in `dir`.
 QString makeSeed(QTemporaryDir &dir, int count)
 {
     if (!QDir::setCurrent(dir.path()) || !initializeDataFolder() || !DBInitializer::init())

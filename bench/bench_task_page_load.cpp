@@ -332,9 +332,9 @@ void answerDeleteQuestion(QWidget *window, QTimer &answer, bool removeFile,
     answer.start();
 }
 
-// Load, then Select All and Delete with "Remove file" (or, with `keepFiles`,
+// Load, then Select All and Delete with "Remove file" (or, with `spareFiles`,
 // without), the videos in `videos`; measured from OK.
-int runWithFiles(const QString &folder, int count, const QString &videos, bool keepFiles)
+int runWithFiles(const QString &folder, int count, const QString &videos, bool spareFiles)
 {
     if (!QDir::setCurrent(folder) || !initialize() || !DBInitializer::init())
         return 1;
@@ -358,10 +358,10 @@ int runWithFiles(const QString &folder, int count, const QString &videos, bool k
         QTimer answer;
         list->selectAll();
         std::optional<EmptyFolderWatch> gone;
-        answerDeleteQuestion(&*window, answer, !keepFiles, [&] {
+        answerDeleteQuestion(&*window, answer, !spareFiles, [&] {
             stalls.start();
             deleting.start();
-            if (!keepFiles)
+            if (!spareFiles)
                 gone.emplace(videos, deleting);
         });
         list->commandView->deleteAction->trigger();
@@ -510,8 +510,8 @@ int main(int argc, char *argv[])
     const bool withFiles = args.value(0) == QLatin1String("--files");
     if (withFiles)
         args.removeFirst();
-    const bool keepFiles = withFiles && args.value(0) == QLatin1String("--keep");
-    if (keepFiles)
+    const bool spareFiles = withFiles && args.value(0) == QLatin1String("--keep");
+    if (spareFiles)
         args.removeFirst();
 
     QList<int> sizes;
@@ -552,7 +552,7 @@ int main(int argc, char *argv[])
         if (withFiles)
             one.start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--one-with-files"), run.path(), QString::number(count), videos,
-                       keepFiles ? QStringLiteral("keep") : QStringLiteral("remove")});
+                       spareFiles ? QStringLiteral("keep") : QStringLiteral("remove")});
         else
             one.start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--one"), run.path(), QString::number(count), newest});

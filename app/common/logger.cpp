@@ -19,7 +19,7 @@ namespace cadmora {
 
 namespace {
 
-struct LogRecord
+struct LogEntry
 {
     QDateTime time;
     LogLevel level;
@@ -29,12 +29,12 @@ struct LogRecord
     QString trace;
 };
 
-QByteArray formatLine(const LogRecord &record, const QString &timeFormat)
+QByteArray formatLine(const LogEntry &entry, const QString &timeFormat)
 {
-    QString line = record.time.toString(timeFormat) + QStringLiteral(" - ") + logLevelName(record.level)
-        + QStringLiteral(" - ") + record.message;
-    if (!record.trace.isEmpty())
-        line += QLatin1Char('\n') + record.trace;
+    QString line = entry.time.toString(timeFormat) + QStringLiteral(" - ") + logLevelName(entry.level)
+        + QStringLiteral(" - ") + entry.message;
+    if (!entry.trace.isEmpty())
+        line += QLatin1Char('\n') + entry.trace;
     return (line + QLatin1Char('\n')).toUtf8();
 }
 
@@ -42,7 +42,7 @@ class LogHandler
 {
 public:
     virtual ~LogHandler() = default;
-    virtual void handle(const LogRecord &record) = 0;
+    virtual void handle(const LogEntry &entry) = 0;
 
 protected:
     // One whole entry at a time, so lines of several threads never interleave.
@@ -52,9 +52,9 @@ protected:
 class ConsoleHandler final : public LogHandler
 {
 public:
-    void handle(const LogRecord &record) override
+    void handle(const LogEntry &entry) override
     {
-        const QByteArray line = formatLine(record, QStringLiteral("yyyy-MM-dd HH:mm:ss,zzz"));
+        const QByteArray line = formatLine(entry, QStringLiteral("yyyy-MM-dd HH:mm:ss,zzz"));
         QMutexLocker locker(&m_mutex);
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
         std::fflush(stderr);
@@ -78,10 +78,10 @@ public:
         m_file.setPermissions(ownerOnly);
     }
 
-    void handle(const LogRecord &record) override
+    void handle(const LogEntry &entry) override
     {
-        LogRecord clean = record;
-        clean.message = stripColorSequences(record.message);
+        LogEntry clean = entry;
+        clean.message = stripColorSequences(entry.message);
         const QByteArray line = formatLine(clean, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QMutexLocker locker(&m_mutex);
         if (m_file.write(line) != line.size() || !m_file.flush()) {
@@ -129,10 +129,10 @@ class LogChannel
 public:
     void attach(std::unique_ptr<LogHandler> handler) { m_handlers.push_back(std::move(handler)); }
 
-    void emitRecord(const LogRecord &record)
+    void emitEntry(const LogEntry &entry)
     {
         for (const auto &handler : m_handlers)
-            handler->handle(record);
+            handler->handle(entry);
     }
 
 private:
@@ -276,7 +276,7 @@ Logger::~Logger()
 
 void Logger::write(LogLevel level, const QString &msg, const QString &trace)
 {
-    m_channel->emitRecord({QDateTime::currentDateTime(), level, msg, trace});
+    m_channel->emitEntry({QDateTime::currentDateTime(), level, msg, trace});
 }
 
 void Logger::info(const QString &msg)

@@ -64,7 +64,7 @@ bool initializeDataFolder(DataFolderError *error)
             *error = {step, folder, qt_error_string(errorNumber)};
         return false;
     };
-    // The folder holds the settings, the task database and the logs, with
+    // The folder holds the settings, the store and the logs, with
     // keys, cookies and proxy passwords among them: the owner's alone.
     const QString folder = dataFolder();
     if (QFileInfo(folder).isDir()) {

@@ -15,7 +15,7 @@ class InfoBarIcon;
 namespace cadmora {
 
 // Keeps the window's own lasting bars (what is told over every page: the
-// database's lock, failures without a tray) in the bar area of the page on
+// store's lock, failures without a tray) in the bar area of the page on
 // show: they go along from page to page, at the page's foot below what it
 // scrolls, never over it, each waiting its turn among that page's bars (a
 // pinned one is the one on show).

@@ -28,7 +28,7 @@ StartUpErrorDialog::StartUpErrorDialog(const QString &content, QWidget *parent)
     cancelButton->hide();
 }
 
-QString StartUpErrorDialog::databaseText(const QString &path, const QString &reason)
+QString StartUpErrorDialog::storeText(const QString &path, const QString &reason)
 {
     return QCoreApplication::translate("StartUpErrorDialog", "The task database %1 cannot be opened: %2.")
         .arg(QDir::toNativeSeparators(path), reason);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/platform/single_application.h"
+#include "app/common/platform/singleton_application.h"
 #include "toolkit/components/dialog_box/dialog.h"
 
 #include <QString>
@@ -24,9 +24,9 @@ class StartUpErrorDialog : public Dialog
 public:
     explicit StartUpErrorDialog(const QString &content, QWidget *parent = nullptr);
 
-    // The content for a task database that cannot be used: its file and
-    // the reason the database layer gave.
-    static QString databaseText(const QString &path, const QString &reason);
+    // The content for a store that cannot be used: its file and
+    // the reason the store layer gave.
+    static QString storeText(const QString &path, const QString &reason);
 
     // The content for a data folder that cannot be made or written: the
     // folder and the system's reason.

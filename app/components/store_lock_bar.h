@@ -7,7 +7,7 @@
 namespace cadmora {
 
 // Tells, in one bar over the pages, that another program holds the task
-// database, so that the finished tasks wait to be stored (and a removal waits
+// store, so that the finished tasks wait to be stored (and a removal waits
 // with them; a Restart starts at once): how many, updated in place while it
 // lasts; and, at once, when what waits could not be kept in the file that
 // keeps it through a kill (with why), until it is. The bar goes once the

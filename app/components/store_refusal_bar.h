@@ -8,7 +8,7 @@
 namespace cadmora {
 
 // Tells, in one bar over the pages (in the band at the foot of the one on show), of
-// the ended tasks the task database refused for good (to store, or to
+// the ended tasks the store refused for good (to store, or to
 // delete): how many since the bar was last closed (a single one by its name)
 // and why, each of SQLite's reasons once. The refusals of a batch
 // on a full disk come one by one, and the log may be on that same disk: a

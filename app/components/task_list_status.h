@@ -17,7 +17,7 @@ inline constexpr int kEmptyStatusMinWidth = 200;
 // What the task page says of the list on show when it shows nothing, or not
 // all it should: the empty-state card over a list without rows (that there
 // are no tasks, that the history cannot be read and why, or that its read
-// waits for the database), and a bar over a stored list that could not be
+// waits for the store), and a bar over a stored list that could not be
 // read whole but shows rows, told once while that list is on show; the bar
 // goes when the list is read or another list shows.
 class TaskListStatus : public QObject
@@ -36,7 +36,7 @@ public:
         bool finished = false;
         bool unread = false;
         QString readFailure;
-        // A read of the stored lists waits for the database (another program
+        // A read of the stored lists waits for the store (another program
         // holds it).
         bool historyWaiting = false;
     };

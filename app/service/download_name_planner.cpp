@@ -1,6 +1,6 @@
 #include "download_name_planner.h"
 
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/service/nested_wait.h"
 #include "app/service/files/task_file_remover.h"
 #include "app/service/files/entry_facts.h"

@@ -91,7 +91,7 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
     TaskFileRemover *remover = z3i8zeService()->fileRemover();
     const TaskFileRemover::Parts parts = TaskFileRemover::TmpFolder | TaskFileRemover::RunFiles;
     const TaskFileRemover::Hold hold = remover->hold({task}, parts);
-    z3i8zeService()->whenGone(task, [remover, task, hold, parts, told = tellKept()] {
+    z3i8zeService()->whenGone(task, [remover, task, hold, parts, told = tellSpared()] {
         task->runEnd = fileClockNow();
         remover->remove({task}, parts, told);
     });
@@ -99,7 +99,7 @@ void DownloadTaskService::removeDownloadingTask(const TaskPtr &task, bool delete
 
 bool DownloadTaskService::finishLiveRecordingTask(const TaskPtr &task)
 {
-    if (!z3i8zeService()->stopRecording(task))
+    if (!z3i8zeService()->finishLiveRecordingTask(task))
         return false;
     // Without a video FFmpeg reads, the temporary folder holds the only
     // copy of what was recorded: it goes only when the stop ended as a
@@ -127,7 +127,7 @@ void DownloadTaskService::removeFailedTask(const TaskPtr &task, bool deleteFile)
     deletion(false, deleteFile)->add({task});
 }
 
-void DownloadTaskService::removeSuccessTasks(const QList<TaskPtr> &tasks, bool deleteFile)
+void DownloadTaskService::removeFinishedTasks(const QList<TaskPtr> &tasks, bool deleteFile)
 {
     // A long history's files take seconds of disk work: none of it here.
     deletion(true, deleteFile)->add(tasks);
@@ -143,21 +143,21 @@ std::unique_ptr<TaskDeletion> DownloadTaskService::deletion(bool finished, bool 
     TaskFileRemover::Parts parts;
     if (deleteFile)
         parts = finished ? kFinishedTaskFiles : kFailedTaskFiles;
-    return std::make_unique<TaskDeletion>(z3i8zeService()->fileRemover(), parts, tellKept(), tellRefused());
+    return std::make_unique<TaskDeletion>(z3i8zeService()->fileRemover(), parts, tellSpared(), tellRefused());
 }
 
 void DownloadTaskService::removeKeptDeleteFiles(const SqlRequest &write, const QList<TaskPtr> &removed)
 {
-    TaskDeletion::carryOut(z3i8zeService()->fileRemover(), write, removed, tellKept());
+    TaskDeletion::carryOut(z3i8zeService()->fileRemover(), write, removed, tellSpared());
 }
 
-TaskDeletion::Told DownloadTaskService::tellKept()
+TaskDeletion::Told DownloadTaskService::tellSpared()
 {
     const QPointer<DownloadTaskService> self(this);
     return [self](const TaskFileRemover::Outcome &outcome) {
-        if (self && (outcome.keptVideos() || !outcome.filesKept().isEmpty()))
-            emit self->videosKept(outcome.videosNotOwn(), outcome.videosNotKnown(), outcome.videosNotRemoved(),
-                                  outcome.whyNotRemoved(), outcome.filesKept(), outcome.videosChanged());
+        if (self && (outcome.sparedVideos() || !outcome.filesSpared().isEmpty()))
+            emit self->videosSpared(outcome.videosNotOwn(), outcome.videosNotKnown(), outcome.videosNotRemoved(),
+                                  outcome.whyNotRemoved(), outcome.filesSpared(), outcome.videosChanged());
     };
 }
 

@@ -38,7 +38,7 @@ public:
     // With `deleteFile`, the temporary folder goes once nothing of the
     // downloader runs any more (see removeTmpFolder), and with it what the
     // run made beside it under its name: the video and tracks a downloader
-    // merges as it stops (TaskFileRemover::RunFiles); videosKept tells of
+    // merges as it stops (TaskFileRemover::RunFiles); videosSpared tells of
     // the files of those names that were not known to be the run's. What is
     // born from the request on is the run's: the downloader is asked to end
     // once the file clock has passed it (a tick, a few milliseconds).
@@ -69,7 +69,7 @@ public:
     bool finishLiveRecordingTask(const TaskPtr &task);
     // Files go on the pool for blocking work (Z3I8ZEService::fileRemover),
     // once the store has dropped the record (TaskDeletion): only the video
-    // the task saved (videosKept tells of one that is not), and the folder of
+    // the task saved (videosSpared tells of one that is not), and the folder of
     // a recording that still owns it (one cut short keeps there what its
     // video does not hold). A stored row's summary has its row read first,
     // for the marks.
@@ -81,15 +81,15 @@ public:
     void removeFailedTask(const TaskPtr &task, bool deleteFile = true);
     // Many at once, as the two above one by one, with every record dropped in
     // one request (one transaction).
-    void removeSuccessTasks(const QList<TaskPtr> &tasks, bool deleteFile = true);
+    void removeFinishedTasks(const QList<TaskPtr> &tasks, bool deleteFile = true);
     void removeFailedTasks(const QList<TaskPtr> &tasks, bool deleteFile = true);
     // A delete of finished (`finished`) or failed tasks to which more are
-    // added while it lives, as the calls above make one; videosKept tells
+    // added while it lives, as the calls above make one; videosSpared tells
     // once, for all of it, and deleteRefused of each part the store refused.
     std::unique_ptr<TaskDeletion> deletion(bool finished, bool deleteFile);
     // A delete kept at another start or by another copy, with its removals,
     // has been stored here (DatabaseThread::keptWriteStored): its files go
-    // now, as that delete would have removed them; videosKept tells of those
+    // now, as that delete would have removed them; videosSpared tells of those
     // that were no longer the task's own.
     void removeKeptDeleteFiles(const cadmora::SqlRequest &write, const QList<cadmora::TaskPtr> &removed);
 
@@ -110,19 +110,19 @@ signals:
     // (a full disk, a store made read-only): they are stored still, with
     // their files, and belong in their lists again.
     void deleteRefused(const QList<cadmora::TaskPtr> &tasks, const QString &reason);
-    // The videos of these tasks (by file name) were kept at a delete with
+    // The videos of these tasks (by file name) were spared at a delete with
     // their files: what is there is not the file the task saved, or cannot be
     // told to be, or could not be removed (`whyNotRemoved`: the system's words
     // for the first), or is that file with its time changed since
-    // (`changed`); `filesKept`, the names of the files named like what a
+    // (`changed`); `filesSpared`, the names of the files named like what a
     // deleted download's run writes that stayed, not known to be its own.
     // Once for each delete, when it has ended, when it has some.
-    void videosKept(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved,
-                    const QString &whyNotRemoved, const QStringList &filesKept, const QStringList &changed);
+    void videosSpared(const QStringList &notOwn, const QStringList &notKnown, const QStringList &notRemoved,
+                    const QString &whyNotRemoved, const QStringList &filesSpared, const QStringList &changed);
 
 private:
-    // Tells videosKept of what a delete kept.
-    TaskDeletion::Told tellKept();
+    // Tells videosSpared of what a delete spared.
+    TaskDeletion::Told tellSpared();
     // Tells deleteRefused of what the store kept, and the log.
     TaskDeletion::Refused tellRefused();
     // The time of the request to delete a running download, the file clock

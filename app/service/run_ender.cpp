@@ -9,7 +9,7 @@
 #include "app/service/process/process_group_reaper.h"
 #include "app/service/run/download_run.h"
 #include "app/service/run/run_outcome.h"
-#include "app/service/run/run_record.h"
+#include "app/service/run/journalled_runs.h"
 #include "app/service/run/run_register.h"
 #include "app/service/z3i8ze_command.h"
 
@@ -24,7 +24,7 @@ namespace cadmora {
 namespace {
 
 // A recording, or a run whose kind is still untold, which may be one: it is
-// ended and kept as a stop would leave it.
+// ended as a stop would end it.
 bool mayRecord(const Task &task)
 {
     return task.isLive || !task.liveKnown;
@@ -40,13 +40,13 @@ VideoCheck::Answer answerOn(const DownloadRun &run)
 
 } // namespace
 
-RunEnder::RunEnder(std::shared_ptr<Logger> logger, RunRegister &runs, ProcessGroupReaper *reaper, RunRecord *record,
-                   TaskFileRemover *remover, QObject *parent)
+RunEnder::RunEnder(std::shared_ptr<Logger> logger, RunRegister &runs, ProcessGroupReaper *reaper,
+                   JournalledRuns *journal, TaskFileRemover *remover, QObject *parent)
     : QObject(parent)
     , m_logger(std::move(logger))
     , m_runs(runs)
     , m_reaper(reaper)
-    , m_record(record)
+    , m_journal(journal)
     , m_remover(remover)
     , m_quitBound(new QTimer(this))
 {
@@ -101,11 +101,11 @@ bool RunEnder::isStopping(const TaskPtr &task) const
     return run && run->isStopped();
 }
 
-void RunEnder::terminate(const TaskPtr &task, bool keepsFiles)
+void RunEnder::terminate(const TaskPtr &task, bool sparesFiles)
 {
     if (DownloadRun *read = runBeingChecked(task)) {
         // Its end is told nowhere; what its downloader left stays.
-        m_record->deleted(*task);
+        m_journal->deleted(*task);
         emit endHandled(read->process());
         return;
     }
@@ -113,11 +113,11 @@ void RunEnder::terminate(const TaskPtr &task, bool keepsFiles)
     if (!run)
         return;
     m_runs.unlist(*task);
-    m_record->deleted(*task);
+    m_journal->deleted(*task);
     // Without "Remove file", what a recorder saves as it ends is the
     // user's: its merge is waited for as at a stop, and its video stays
     // where a stop leaves it. With it, what is left goes at the grace.
-    const bool saves = keepsFiles && (run->isStopped() || mayRecord(*task));
+    const bool saves = sparesFiles && (run->isStopped() || mayRecord(*task));
     if (saves)
         run->stop();
     watch(*run, true, saves);
@@ -152,7 +152,7 @@ void RunEnder::quit(int saveLimitMs)
         // ended by itself, its video being read: that is waited for below.
         if (m_runs.processOf(task) != run->process())
             continue;
-        // Every download the quit ends is kept as a task: none the user
+        // Every download the quit ends stays a task: none the user
         // started vanishes.
         m_runs.unlist(*task);
         run->endAtQuit();
@@ -207,7 +207,7 @@ void RunEnder::startFailed(QProcess *process, const QString &error)
     RunOutcome::settleTmpFolder(*task);
     // Shown like any other task that ended in failure, with the reason.
     reportFailure(run->taskLog(), task, error);
-    m_record->ended(task);
+    m_journal->ended(task);
 }
 
 bool RunEnder::downloaderEnded(QProcess *process, int exitCode, QProcess::ExitStatus status)
@@ -240,8 +240,8 @@ bool RunEnder::downloaderEnded(QProcess *process, int exitCode, QProcess::ExitSt
         checkVideo(*run, QDeadlineTimer(VideoCheck::kTimeoutMs));
         return false;
     }
-    keepFailed(*run);
-    m_record->ended(task);
+    endFailed(*run);
+    m_journal->ended(task);
     return true;
 }
 
@@ -262,12 +262,12 @@ void RunEnder::videoChecked(DownloadRun &run, const VideoCheck::Answer &answer)
         return;
     }
     const TaskPtr task = run.task();
-    keepSaved(run, answer);
-    // During a quit it is recorded with the quit's, for the next start.
+    endSaved(run, answer);
+    // During a quit it goes in the journal with the quit's, for the next start.
     if (m_quitting)
-        m_keptAtQuit << task;
+        m_forNextStart << task;
     else
-        m_record->ended(task);
+        m_journal->ended(task);
     emit endHandled(run.process());
     if (m_checkingAtQuit)
         finishWhenChecked();
@@ -300,7 +300,7 @@ void RunEnder::release(std::unique_ptr<DownloadRun> run)
         m_endedAtQuit.push_back(std::move(run));
 }
 
-void RunEnder::keepSaved(DownloadRun &run, const VideoCheck::Answer &answer)
+void RunEnder::endSaved(DownloadRun &run, const VideoCheck::Answer &answer)
 {
     const TaskPtr &task = run.task();
     const CheckedOutcome checked = judge(*task, answer, run.saidDiskFull());
@@ -331,7 +331,7 @@ void RunEnder::keepSaved(DownloadRun &run, const VideoCheck::Answer &answer)
         m_reaper->whenGone(task, then);
 }
 
-void RunEnder::keepFailed(DownloadRun &run)
+void RunEnder::endFailed(DownloadRun &run)
 {
     const TaskPtr &task = run.task();
     const RunOutcome &outcome = *run.outcome();
@@ -402,18 +402,18 @@ bool RunEnder::settleAtQuit(DownloadRun &run)
         return true;
     try {
         // A recording's video is the file its run was seen writing, by the
-        // mark its record took while it ran, not whatever lies at its place
+        // mark the journal took while it ran, not whatever lies at its place
         // now; a download owns the video its downloader wrote as it ended.
         if (mayRecord(*task))
-            task->videoMark = m_record->recordedVideoMark(*task);
+            task->videoMark = m_journal->takenVideoMark(*task);
         else
             RunOutcome::settleVideo(*task);
     } catch (const std::invalid_argument &) {
     }
-    return RunOutcome::keepsCutRecording(*task);
+    return RunOutcome::cutRecordingFinishes(*task);
 }
 
-void RunEnder::keepAtQuit(DownloadRun &run, QList<TaskPtr> &saved)
+void RunEnder::decideAtQuit(DownloadRun &run, QList<TaskPtr> &saved)
 {
     const TaskPtr &task = run.task();
     const std::shared_ptr<Logger> &taskLog = run.taskLog();
@@ -427,7 +427,7 @@ void RunEnder::keepAtQuit(DownloadRun &run, QList<TaskPtr> &saved)
     };
     const auto judged = [this, &run](const Task &of) { return judge(of, answerOn(run), run.saidDiskFull()); };
     if (!savedAtQuit(run)) {
-        RunOutcome::keepCutShort(*task, RunOutcome::CutBy::Quit, tell, judged);
+        RunOutcome::endCutShort(*task, RunOutcome::CutBy::Quit, tell, judged);
         return;
     }
     const CheckedOutcome checked = judged(*task);
@@ -509,19 +509,19 @@ void RunEnder::finishQuit()
         for (DownloadRun *run : ended)
             settleAtQuit(*run);
     }
-    QList<TaskPtr> kept = std::exchange(m_keptAtQuit, {});
+    QList<TaskPtr> forNextStart = std::exchange(m_forNextStart, {});
     // Those that had ended before, their videos not read by now.
     for (DownloadRun *run : m_runs.runs()) {
         if (!run->videoCheck() || run->isEndedByQuit())
             continue;
-        keepSaved(*run, answerOn(*run));
-        kept << run->task();
+        endSaved(*run, answerOn(*run));
+        forNextStart << run->task();
         emit endHandled(run->process());
     }
     QList<TaskPtr> saved;
     for (DownloadRun *run : ended) {
-        keepAtQuit(*run, saved);
-        kept << run->task();
+        decideAtQuit(*run, saved);
+        forNextStart << run->task();
     }
     // As after a stop: the folder of a recording that saved its video goes.
     if (!saved.isEmpty()) {
@@ -535,7 +535,7 @@ void RunEnder::finishQuit()
     // No event loop tells of these removals any more, nor of those of the
     // deleted tasks whose runs ended meanwhile: they are done now.
     m_remover->finish();
-    m_record->quit(kept);
+    m_journal->quit(forNextStart);
     m_endedAtQuit.clear();
     m_quitting = false;
     m_checkingAtQuit = false;
@@ -562,13 +562,13 @@ void RunEnder::recover()
         return judge(task, VideoCheck::of(program, task.videoPath(), deadline), DiskFullLines::inLog(task.logFile));
     };
     QList<TaskPtr> cut;
-    for (const TaskPtr &task : m_record->recover(judged)) {
+    for (const TaskPtr &task : m_journal->recover(judged)) {
         if (task->saveFolder.isEmpty() || !isSafeChildName(task->fileName))
             continue;
-        // Saved by a quit, or kept from a recording a kill cut short.
+        // Saved by a quit, or a recording a kill cut short that has what it recorded.
         if (task->status == TaskStatus::SUCCESS && !QFileInfo::exists(task->coverPath()))
             emit videoSaved(task);
-        // One of a kind still untold is a recording's once it was kept as one.
+        // One of a kind still untold is a recording's once it ended as one.
         const bool recording = task->isLive || (!task->liveKnown && task->status == TaskStatus::SUCCESS);
         // What its downloader had not saved in its video is there.
         if (recording && task->ownsTmpFolder && folderMark(taskTemporaryFolder(*task)) == task->tmpFolderMark)

@@ -20,7 +20,7 @@ namespace cadmora {
 class DownloadRun;
 class Logger;
 class ProcessGroupReaper;
-class RunRecord;
+class JournalledRuns;
 class RunRegister;
 class TaskFileRemover;
 
@@ -30,10 +30,10 @@ class TaskFileRemover;
 // started (a muxer that writes the video's index as it ends) is its own to
 // end meanwhile. A recording, and a run that may be one, is left the time
 // its merge takes, within a limit; what is left of the run once its
-// downloader has ended, or once its time is over, the reaper ends. What the
-// task keeps is decided here, by what its run was seen to make: finished
+// downloader has ended, or once its time is over, the reaper ends. How the
+// task ends is decided here, by what its run was seen to make: finished
 // with its video, cut short with what it recorded, or failed, and why
-// (RunOutcome); a video is kept as finished only once FFmpeg was asked
+// (RunOutcome); a video ends finished only once FFmpeg was asked
 // whether it reads it (VideoCheck, CheckedOutcome). A restart's video takes
 // the place of the one its earlier run left only once it is saved, as a
 // video FFmpeg reads. Once a quit has begun nothing starts, and the quit is
@@ -62,7 +62,7 @@ public:
     static constexpr int kVideoCheckLimitMs = 10000;
 
     // `runs`: the service's register, which outlives this.
-    RunEnder(std::shared_ptr<Logger> logger, RunRegister &runs, ProcessGroupReaper *reaper, RunRecord *record,
+    RunEnder(std::shared_ptr<Logger> logger, RunRegister &runs, ProcessGroupReaper *reaper, JournalledRuns *journal,
              TaskFileRemover *remover, QObject *parent = nullptr);
     ~RunEnder() override;
 
@@ -77,18 +77,18 @@ public:
     // and its end has not been handled yet.
     bool isStopping(const TaskPtr &task) const;
     // The user deletes the running download: nothing of it is told or
-    // stored. `keepsFiles` (no "Remove file"): a recording, or a run that
+    // stored. `sparesFiles` (no "Remove file"): a recording, or a run that
     // may be one, is ended as a stop is, its merge waited for and its video
     // left where a stop leaves it; else what is left is killed kEndGraceMs
     // after the request. One whose downloader has ended, its video still
     // being read, is let go of at once, FFmpeg with it.
-    void terminate(const TaskPtr &task, bool keepsFiles);
+    void terminate(const TaskPtr &task, bool sparesFiles);
     // Runs `then` once nothing of the task's run is left (after terminate or
     // stop), a deleted task's folder ownership settled; at once when nothing
     // of it is watched.
     void whenGone(const TaskPtr &task, std::function<void()> then);
     // For a recording being stopped: runs `then` once nothing of its run is
-    // left and it was kept as finished with a video FFmpeg read (or with no
+    // left and it ended finished with a video FFmpeg read (or with no
     // FFmpeg to ask); never otherwise, nor when a quit ends it.
     void whenSaved(const TaskPtr &task, std::function<void()> then);
 
@@ -97,13 +97,13 @@ public:
     // kind is untold, ends as a stop does, its merge waited for up to the
     // limit (savingAtQuit tells how many are); the other downloads are
     // asked to end, and what is left of any run is killed after its grace.
-    // Once nothing of them is left, FFmpeg reads the videos they would keep,
+    // Once nothing of them is left, FFmpeg reads the videos they would leave,
     // and those of the runs that had ended before, within
-    // kVideoCheckLimitMs and the quit's own bound. Then what each kept is
-    // decided: all are recorded for the next start to store (recoverRuns),
-    // the folders of the recordings that saved videos FFmpeg read and the
-    // files of deleted tasks are removed, and runsEnded is told. Nothing is
-    // written to the store.
+    // kVideoCheckLimitMs and the quit's own bound. Then how each ends is
+    // decided: all are in the journal for the next start to store
+    // (recoverRuns), the folders of the recordings that saved videos FFmpeg
+    // read and the files of deleted tasks are removed, and runsEnded is told.
+    // Nothing is written to the store.
     void quit(int saveLimitMs = kQuitSaveLimitMs);
     // From a quit's begin until runsEnded.
     bool isQuitting() const { return m_quitting; }
@@ -112,16 +112,16 @@ public:
     // task fails so.
     void startFailed(QProcess *process, const QString &error);
     // The downloader of `process` has ended: what is left of its run is
-    // watched, and what the task keeps decided (a quit's at its end; a
+    // watched, and how the task ends decided (a quit's at its end; a
     // deleted one's never). Before release(). False while FFmpeg reads the
     // video it saved: the run stays in the register until endHandled.
     bool downloaderEnded(QProcess *process, int exitCode, QProcess::ExitStatus status);
     // The run's end has been handled, and it leaves the register: the
-    // quit keeps those it ended until it has decided on them.
+    // quit holds those it ended until it has decided on them.
     void release(std::unique_ptr<DownloadRun> run);
 
     // At a start: the runs a program of this data folder left are stored,
-    // as RunOutcome::keepCutShort decides for those that still ran, their
+    // as RunOutcome::endCutShort decides for those that still ran, their
     // videos read within kVideoCheckLimitMs in all; the finished ones without
     // a cover get one, and the recordings cut short are told (recordingsCut).
     void recover();
@@ -151,11 +151,11 @@ private:
     // `downloaderLimitMs` (< 0: the reaper's own limit). With `settle`, its
     // folder ownership is settled then.
     void watch(DownloadRun &run, bool settle, bool fromDownloaderEnd, int downloaderLimitMs = -1);
-    // What the task of a run that ended by itself, or was stopped, keeps,
+    // How the task of a run that ended by itself, or was stopped, ends,
     // when its downloader left no video.
-    void keepFailed(DownloadRun &run);
+    void endFailed(DownloadRun &run);
     // The same for one that left a video, as FFmpeg's `answer` on it tells.
-    void keepSaved(DownloadRun &run, const VideoCheck::Answer &answer);
+    void endSaved(DownloadRun &run, const VideoCheck::Answer &answer);
     // A restart that saved its video: it takes the place of the video its
     // earlier run left, and the task that earlier run's name.
     void takePlace(DownloadRun &run);
@@ -175,11 +175,11 @@ private:
     // for a download its downloader told fetched whole, as at its own end.
     static bool savedAtQuit(const DownloadRun &run);
     // Takes the marks of what a run the quit ended made, now that nothing of
-    // it runs; whether it keeps a video, once FFmpeg has read it.
+    // it runs; whether it ends with a video, once FFmpeg has read it.
     bool settleAtQuit(DownloadRun &run);
-    // What the task of a run the quit ended keeps, once settled; a recording
+    // How the task of a run the quit ended ends, once settled; a recording
     // that saved a video FFmpeg read goes to `saved`, whose folders go.
-    void keepAtQuit(DownloadRun &run, QList<TaskPtr> &saved);
+    void decideAtQuit(DownloadRun &run, QList<TaskPtr> &saved);
     // Tells savingAtQuit when the count has changed.
     void tellSaving();
     // Nothing of the quit's runs is left: FFmpeg reads the videos they keep.
@@ -196,7 +196,7 @@ private:
     std::shared_ptr<Logger> m_logger;
     RunRegister &m_runs;
     ProcessGroupReaper *m_reaper;
-    RunRecord *m_record;
+    JournalledRuns *m_journal;
     TaskFileRemover *m_remover;
     // The quit's own limit: past it, it ends whatever is left.
     QTimer *m_quitBound;
@@ -204,8 +204,8 @@ private:
     bool m_quitting = false;
     // Nothing of the quit's runs is left; their videos are being read.
     bool m_checkingAtQuit = false;
-    // The tasks of the runs that ended before the quit, kept meanwhile.
-    QList<TaskPtr> m_keptAtQuit;
+    // The tasks of the runs that ended before the quit, for the next start.
+    QList<TaskPtr> m_forNextStart;
     int m_toldSaving = 0;
     // The runs the quit ended whose downloaders have ended, until it decides.
     std::vector<std::unique_ptr<DownloadRun>> m_endedAtQuit;

@@ -1,6 +1,6 @@
 #include "z3i8ze_service.h"
 
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
 #include "app/common/database/request_bus.h"
 #include "app/common/exception_trace.h"
@@ -14,7 +14,7 @@
 #include "app/service/nested_wait.h"
 #include "app/service/process/process_group_reaper.h"
 #include "app/service/process/process_guard.h"
-#include "app/service/run/run_record.h"
+#include "app/service/run/journalled_runs.h"
 #include "app/service/names/save_folder_rule.h"
 #include "app/service/names/save_name_limit.h"
 #include "app/service/files/task_file_remover.h"
@@ -55,12 +55,12 @@ Z3I8ZEService::Z3I8ZEService(QObject *parent)
           [this](const TaskPtr &task) { return namesInUse(task->saveFolder, task->fileName, task); }, this))
     , m_namePlanner([this](const NameQuestion &question) { return m_register.worksOn(question); }, m_remover)
     , m_reaper(new ProcessGroupReaper(m_logger, m_guard, ProcessTable::system(), this))
-    , m_record(new RunRecord(m_logger, this))
-    , m_ender(new RunEnder(m_logger, m_register, m_reaper, m_record, m_remover, this))
+    , m_journal(new JournalledRuns(m_logger, this))
+    , m_ender(new RunEnder(m_logger, m_register, m_reaper, m_journal, m_remover, this))
 {
-    connect(m_record, &RunRecord::taskNotStored, this, &Z3I8ZEService::taskNotStored);
-    connect(m_record, &RunRecord::recoveredTaskNotStored, this, &Z3I8ZEService::recoveredTaskNotStored);
-    connect(m_record, &RunRecord::runRecordUnreadable, this, &Z3I8ZEService::runRecordUnreadable);
+    connect(m_journal, &JournalledRuns::taskNotStored, this, &Z3I8ZEService::taskNotStored);
+    connect(m_journal, &JournalledRuns::recoveredTaskNotStored, this, &Z3I8ZEService::recoveredTaskNotStored);
+    connect(m_journal, &JournalledRuns::journalUnreadable, this, &Z3I8ZEService::journalUnreadable);
     connect(m_ender, &RunEnder::taskEnded, this, &Z3I8ZEService::taskEnded);
     connect(m_ender, &RunEnder::videoSaved, this, &Z3I8ZEService::saveCover);
     connect(m_ender, &RunEnder::stopping, this, &Z3I8ZEService::stopping);
@@ -280,7 +280,7 @@ QStringList Z3I8ZEService::namesInUse(const QString &saveFolder, const QString &
 
 void Z3I8ZEService::disownTmpFolder(const TaskPtr &task)
 {
-    m_record->disownTmpFolder(task);
+    m_journal->disownTmpFolder(task);
 }
 
 void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task,
@@ -308,7 +308,7 @@ void Z3I8ZEService::startProcess(const QStringList &options, const TaskPtr &task
 #endif
     });
 
-    auto held = std::make_unique<DownloadRun>(task, process, taskLogger, *m_record);
+    auto held = std::make_unique<DownloadRun>(task, process, taskLogger, *m_journal);
     DownloadRun &run = m_register.add(process, std::move(held));
     if (replaced)
         run.replace(replaced);
@@ -435,12 +435,12 @@ void Z3I8ZEService::saveCover(const TaskPtr &task)
         [this](const FutureFailed &failure) { m_logger->error(failure.toString()); });
 }
 
-void Z3I8ZEService::terminateRun(const TaskPtr &task, bool keepsFiles)
+void Z3I8ZEService::terminateRun(const TaskPtr &task, bool sparesFiles)
 {
-    m_ender->terminate(task, keepsFiles);
+    m_ender->terminate(task, sparesFiles);
 }
 
-bool Z3I8ZEService::stopRecording(const TaskPtr &task)
+bool Z3I8ZEService::finishLiveRecordingTask(const TaskPtr &task)
 {
     return m_ender->stop(task);
 }

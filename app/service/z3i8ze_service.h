@@ -29,7 +29,7 @@ class Logger;
 class MediaParser;
 class ProcessGroupReaper;
 class ProcessGuard;
-class RunRecord;
+class JournalledRuns;
 class TaskFileRemover;
 
 // Why a downloader path cannot be run; None for one that can.
@@ -43,14 +43,13 @@ enum class DownloaderFault { None, NotChosen, NotFound, Folder, NotRunnable };
 enum class RecordingPhase { Recording, Waiting, Stopping, Saving };
 
 // Starts the outside downloader, one child process per task, reads its output
-// into progress records and reports each task's end. It puts the pieces
+// into progress values and reports each task's end. It puts the pieces
 // together: a start's name comes from the DownloadNamePlanner and its log's
 // from TaskLogNames, each running download is a DownloadRun held in the
-// RunRegister, what it made is
-// its RunOutcome, what is written of it to the journal and the store is the
-// RunRecord's; the RunEnder ends runs and decides what each kept, with the
-// ProcessGroupReaper for what a run leaves behind, and the ProcessGuard
-// should this program be killed.
+// RunRegister, what it made is its RunOutcome, what is written of it to the
+// journal and the store is the JournalledRuns's; the RunEnder ends runs and
+// decides how each ends, with the ProcessGroupReaper for what a run leaves
+// behind, and the ProcessGuard should this program be killed.
 class Z3I8ZEService : public QObject
 {
     Q_OBJECT
@@ -96,11 +95,11 @@ public:
     static constexpr int kQuitSaveLimitMs = RunEnder::kQuitSaveLimitMs;
 
     // Its downloader alone is asked to end; what is left of the run is
-    // killed kEndGraceMs after the request. `keepsFiles` (a delete without
+    // killed kEndGraceMs after the request. `sparesFiles` (a delete without
     // "Remove file"): a recording, or a run that may be one, ends as a stop
     // does instead, its merge waited for and its video left where a stop
     // leaves it (RunEnder::terminate). Nothing of it is told or stored.
-    void terminateRun(const TaskPtr &task, bool keepsFiles = false);
+    void terminateRun(const TaskPtr &task, bool sparesFiles = false);
     // Its downloader alone is asked to end, and is left the time it takes,
     // up to ProcessGroupReaper::kDownloaderEndLimitMs; what is left of the
     // run once it has ended is killed after kEndGraceMs. The task's end is
@@ -109,7 +108,7 @@ public:
     // whose downloader ended by itself, its video still being read, ends as
     // a stopped one. False, and nothing done, when it runs no more or is
     // stopping already.
-    bool stopRecording(const TaskPtr &task);
+    bool finishLiveRecordingTask(const TaskPtr &task);
     // Whether the task's recording was stopped (by the user or a quit) and
     // its end has not been handled yet.
     bool isStopping(const TaskPtr &task) const;
@@ -117,7 +116,7 @@ public:
     // downloader's last line told it records (before any line it does).
     RecordingPhase recordingPhase(const TaskPtr &task, bool toldRecording) const;
     // Runs `then` once nothing of the task's process group runs any more
-    // (after terminateRun or stopRecording), and a deleted task's folder
+    // (after terminateRun or finishLiveRecordingTask), and a deleted task's folder
     // ownership has been settled; at once when nothing of it runs.
     void whenGone(const TaskPtr &task, std::function<void()> then);
     // For a recording being stopped: runs `then` once nothing of its run is
@@ -128,10 +127,10 @@ public:
     // At exit: begins to end every run, as RunEnder::quit does, within
     // `saveLimitMs` for the recordings' merges and soon after for the rest;
     // savingAtQuit tells how many recordings are still being saved, and
-    // runsEnded when all is over, the videos kept read by FFmpeg within
+    // runsEnded when all is over, the videos they left read by FFmpeg within
     // RunEnder::kVideoCheckLimitMs and the same bound. Until then no
     // download starts (startRun refuses, and logs why), and the caller lets
-    // events go on: the quit is driven by them. All are recorded for the
+    // events go on: the quit is driven by them. All are in the journal for the
     // next start to store (recoverRuns): the quit writes nothing more to the
     // store. Deleted tasks are not, and their files are removed before
     // runsEnded.
@@ -143,9 +142,9 @@ public:
     // running when it ended without storing them (killed, crashed, quit) are
     // stored, as failed when they still ran (the program ended while they
     // ran, told in their logs), owning what their runs made by the marks
-    // recorded while they ran; a recording whose video holds what it recorded
+    // recorded while they ran; a recording whose video has what it recorded
     // until then, and that FFmpeg reads, is finished
-    // (RunOutcome::keepCutShort, VideoCheck). Those of a copy of the program
+    // (RunOutcome::endCutShort, VideoCheck). Those of a copy of the program
     // that still runs stay its own. Stored before the requests that come
     // after it. The finished tasks without a cover get one; the
     // recordings cut short are told (recordingsCut).
@@ -182,7 +181,7 @@ signals:
     // A recording's stop began, the user's or a quit's (isStopping).
     void stopping(const cadmora::TaskPtr &task);
     // The removal of videos was asked for (TaskFileRemover::videosToGo):
-    // what was told of the videos an earlier delete kept may no longer hold.
+    // what was told of the videos an earlier delete spared may no longer hold.
     void videosToGo();
     // While a quit waits: how many recordings are still being saved, when
     // that changes, while there are any.
@@ -190,7 +189,7 @@ signals:
     // The quit begun by endRuns is over: nothing of any run is left, or its
     // limit is past.
     void runsEnded();
-    // The database refused the ended task's row for good (a full disk, a
+    // The store refused the ended task's row for good (a full disk, a
     // read-only file), for `reason` in SQLite's words: it is shown until the
     // program ends, but not stored. A busy or locked store is waited for.
     void taskNotStored(const cadmora::TaskPtr &task, const QString &reason);
@@ -203,7 +202,7 @@ signals:
     // `aside`, never deleted (in part: a copy of it as it was, and what
     // could be read of it is stored), or it could not be, with `aside`
     // empty, and stays to be read again at the next start.
-    void runRecordUnreadable(const QString &path, const QString &why, const QString &aside, bool inPart);
+    void journalUnreadable(const QString &path, const QString &why, const QString &aside, bool inPart);
     // At a start (recoverRuns): recordings that the end of a program cut
     // short (a kill, a crash, a quit past its wait), whose temporary folders
     // are still there with their tasks, holding what was not saved in their
@@ -241,7 +240,7 @@ private:
     // Ends the groups of the downloaders: at a delete, a stop and a quit.
     ProcessGroupReaper *m_reaper;
     // What is written of each run, to the journal and the store.
-    RunRecord *m_record;
+    JournalledRuns *m_journal;
     // The running downloads.
     RunRegister m_register;
     // Ends them, and decides what each kept.

@@ -11,10 +11,10 @@ void DownloadingTaskView::_connectCard(TaskCardBase *card)
 {
     TaskCardView::_connectCard(card);
     if (auto *live = qobject_cast<LiveDownloadingTaskCard *>(card))
-        connect(live, &LiveDownloadingTaskCard::stopConfirmed, this, &DownloadingTaskView::stopRecording);
+        connect(live, &LiveDownloadingTaskCard::stopConfirmed, this, &DownloadingTaskView::finishLiveRecordingTask);
 }
 
-void DownloadingTaskView::stopRecording(const TaskPtr &task)
+void DownloadingTaskView::finishLiveRecordingTask(const TaskPtr &task)
 {
     // A recording that ended meanwhile is in the Finished or Failed list
     // already, kept as it ended.
@@ -22,7 +22,7 @@ void DownloadingTaskView::stopRecording(const TaskPtr &task)
     if (!row)
         return;
     if (auto *card = qobject_cast<LiveDownloadingTaskCard *>(actingCard(row)))
-        card->stopRecording();
+        card->finishLiveRecordingTask();
 }
 
 DownloadingTaskView::DownloadingTaskView(QWidget *parent)

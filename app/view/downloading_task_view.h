@@ -25,7 +25,7 @@ public:
     void setProgress(const TaskPtr &task, const LiveDownloadProgressInfo &info);
     // Stops the recording of the task's row as its card's stop does, shown
     // or not; nothing once it has ended.
-    void stopRecording(const TaskPtr &task);
+    void finishLiveRecordingTask(const TaskPtr &task);
 
 protected:
     TaskCardBase *createCard(const TaskPtr &task) override;

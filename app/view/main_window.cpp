@@ -1,6 +1,6 @@
 #include "main_window.h"
 
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/icon.h"
@@ -17,7 +17,7 @@
 #include "app/components/store_refusal_bar.h"
 #include "app/components/system_tray_icon.h"
 #include "app/components/task_failure_bar.h"
-#include "app/components/unreadable_runs_bar.h"
+#include "app/components/unreadable_journal_bar.h"
 #include "app/service/download_task_service.h"
 #include "app/service/run/run_outcome.h"
 #include "app/service/version_service.h"
@@ -71,7 +71,7 @@ MainWindow::MainWindow()
     , m_isTrayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
     , m_trayShowsMessages(&QSystemTrayIcon::supportsMessages)
 {
-    // The task page's stored lists ask the database while they are built.
+    // The task page's stored lists ask the store while they are built.
     initDatabase();
     initWindow();
 
@@ -200,8 +200,8 @@ void MainWindow::initDatabase()
                 m_deleteRefusals->add(names, reason);
             });
     connect(z3i8zeService(), &Z3I8ZEService::recoveredTaskNotStored, m_keptRefusals, keptRefused);
-    connect(z3i8zeService(), &Z3I8ZEService::runRecordUnreadable, new UnreadableRunsBar(m_storeBars),
-            &UnreadableRunsBar::tell);
+    connect(z3i8zeService(), &Z3I8ZEService::journalUnreadable, new UnreadableJournalBar(m_storeBars),
+            &UnreadableJournalBar::tell);
     connect(z3i8zeService(), &Z3I8ZEService::recordingsCut, new CutRecordingsBar(m_storeBars), &CutRecordingsBar::tell);
     connect(databaseThread, &DatabaseThread::keptWritesUnreadable, this, &MainWindow::onKeptWritesUnreadable);
     // A delete kept with its removals is carried out by whichever start stores it.
@@ -483,7 +483,7 @@ void MainWindow::onExit()
     // Results already asked to be stored are written before the connection
     // goes; the thread holds copies of it, so it ends first.
     if (databaseThread) {
-        databaseThread->shutdown(kDatabaseDrainMs);
+        databaseThread->shutdown(kStoreDrainMs);
         delete databaseThread;
     }
     {

@@ -40,7 +40,7 @@ inline constexpr int kMenuBarSpacing = 12;
 // How long the exit waits for the stored results still queued, a result that
 // waits for a store locked by another program included; the writes still
 // waiting then are kept for the next start.
-inline constexpr int kDatabaseDrainMs = 5000;
+inline constexpr int kStoreDrainMs = 5000;
 
 // The first geometry of a window that wants `size` on a screen whose free
 // area is `available`: centred in it and never larger than it, so that its
@@ -54,7 +54,7 @@ using OpenFileDialog = std::function<QString(QWidget *, const QString &, const Q
 // The application's only top-level window: navigation bar, home, task and
 // settings pages, menu bar and tray icon. It turns the services' and the
 // signal bus's events into notifications and releases downloads and the
-// database at exit.
+// store at exit.
 class MainWindow : public MSSorvelWindow
 {
     Q_OBJECT
@@ -82,7 +82,7 @@ public:
     void onVersionCheckFailed(const cadmora::LoadFailure &failure, bool ignore = false);
     void onDownloadFinished(const cadmora::TaskPtr &task, bool success, const QString &errorMsg);
     void onTaskNotStored(const cadmora::TaskPtr &task, const QString &reason);
-    // Another program holds the task database: `tasks` finished tasks wait.
+    // Another program holds the store: `tasks` finished tasks wait.
     void onStoreLockWaiting(int tasks);
     void onStoreLockEnded();
     // The file of writes kept from the last session could not be read: moved

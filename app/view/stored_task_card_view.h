@@ -30,7 +30,7 @@ class StoredTaskCardView : public TaskCardView
 public:
     explicit StoredTaskCardView(int status, QWidget *parent = nullptr);
 
-    // Records as the database once answered a whole status: oldest first.
+    // Records as the store once answered a whole status: oldest first.
     // They go in as one more page.
     void _loadTasks(const QList<TaskPtr> &tasks);
     bool isLoading() const { return _isLoading; }

@@ -3,8 +3,8 @@
 #include "app/common/signal_bus.h"
 #include "app/components/downloader_missing_bar.h"
 #include "app/components/empty_status_widget.h"
-#include "app/components/kept_videos_bar.h"
 #include "app/components/lasting_bar.h"
+#include "app/components/spared_videos_bar.h"
 #include "app/components/task_cards/success_task_card.h"
 #include "app/service/download_task_service.h"
 #include "app/service/restart_queue.h"
@@ -74,7 +74,7 @@ TaskInterface::TaskInterface(QWidget *parent)
     , successTaskView(nullptr)
     , failedTaskView(nullptr)
     , emptyStatusWidget(nullptr)
-    , keptVideosBar(new KeptVideosBar(this))
+    , sparedVideosBar(new SparedVideosBar(this))
     , m_restarts(new RestartQueue(this))
 {
     setTitle(QCoreApplication::translate("TaskInterface", "Task"));
@@ -176,9 +176,9 @@ void TaskInterface::_connectSignalToSlot()
             this, &TaskInterface::_onRecordingProgressChanged);
     connect(service, &Z3I8ZEService::taskEnded, this, &TaskInterface::_onTaskEnded);
     connect(service, &Z3I8ZEService::coverSaved, this, &TaskInterface::_onCoverSaved);
-    connect(downloadTaskService(), &DownloadTaskService::videosKept, keptVideosBar, &KeptVideosBar::tell);
+    connect(downloadTaskService(), &DownloadTaskService::videosSpared, sparedVideosBar, &SparedVideosBar::tell);
     connect(downloadTaskService(), &DownloadTaskService::deleteRefused, this, &TaskInterface::putBackNotDeleted);
-    connect(service, &Z3I8ZEService::videosToGo, keptVideosBar, &KeptVideosBar::close);
+    connect(service, &Z3I8ZEService::videosToGo, sparedVideosBar, &SparedVideosBar::close);
     // The view changes its height as bars come: the empty list's card goes
     // with it, and the selection's command bar stays above them.
     connect(infoBarArea(), &lumetta::InfoBarArea::heightChanged, m_listStatus, &TaskListStatus::place);
@@ -318,8 +318,8 @@ TaskInterface::~TaskInterface()
     // A delete that ends as its list goes (a Delete of everything while the
     // history came in) tells nobody: its bar would be made on a page that is
     // being destroyed.
-    delete keptVideosBar;
-    keptVideosBar = nullptr;
+    delete sparedVideosBar;
+    sparedVideosBar = nullptr;
 }
 
 void TaskInterface::_deleteWhereItIs(const TaskPtr &task, bool deleteFile)

@@ -20,7 +20,7 @@ class SegmentedWidget;
 namespace cadmora {
 
 class EmptyStatusWidget;
-class KeptVideosBar;
+class SparedVideosBar;
 class RestartQueue;
 
 inline constexpr int kTaskCreatedDuration = 3000;
@@ -57,10 +57,10 @@ public:
     StoredTaskCardView *successTaskView;
     StoredTaskCardView *failedTaskView;
     EmptyStatusWidget *emptyStatusWidget;
-    // Tells of the videos a delete with "Remove file" kept.
-    KeptVideosBar *keptVideosBar;
+    // Tells of the videos a delete with "Remove file" spared.
+    SparedVideosBar *sparedVideosBar;
 
-    // A read of the stored lists waits for the database (another program
+    // A read of the stored lists waits for the store (another program
     // holds it): a list not read yet says so rather than that it is empty.
     void setHistoryWaiting(bool waiting);
     // Tasks the store took after the lists were read (writes another copy

@@ -1,5 +1,5 @@
 // How a write and a list read that the store refuses for a lock are tried
-// again: the pauses between the tries, the looks for the lock's end, and
+// again: the pauses between the tries, the peeks for the lock's end, and
 // SQLite's wait at each try within a quit's time limit.
 #include "app/common/database/busy_retry.h"
 
@@ -12,53 +12,53 @@ class tst_BusyRetry : public QObject
     Q_OBJECT
 
 private slots:
-    void pausesAndLooks_data();
-    void pausesAndLooks();
+    void pausesAndPeeks_data();
+    void pausesAndPeeks();
     void busyWaitKeepsToTheQuit_data();
     void busyWaitKeepsToTheQuit();
 };
 
-void tst_BusyRetry::pausesAndLooks_data()
+void tst_BusyRetry::pausesAndPeeks_data()
 {
     QTest::addColumn<bool>("write");
-    // Whether a look that found the lock gone ended each pause.
-    QTest::addColumn<QList<bool>>("byLook");
+    // Whether a peek that found the lock gone ended each pause.
+    QTest::addColumn<QList<bool>>("byPeek");
     QTest::addColumn<QList<int>>("pauses");
-    QTest::addColumn<QList<bool>>("looks");
+    QTest::addColumn<QList<bool>>("peeks");
 
     const QList<bool> byPauses(8, false);
     QTest::newRow("a write refused at every try")
         << true << byPauses << QList<int>{250, 500, 1000, 2000, 4000, 8000, 10000, 10000, 10000}
         << QList<bool>(9, true);
     // Another program's reader in a store without a write-ahead log: the
-    // lock looks gone, and the write is refused all the same.
-    QTest::newRow("a write whose looks keep finding the lock gone")
+    // lock seems gone, and the write is refused all the same.
+    QTest::newRow("a write whose peeks keep finding the lock gone")
         << true << QList<bool>{true, true, false, true, true} << QList<int>{250, 500, 1000, 2000, 4000, 8000}
         << QList<bool>{true, true, true, true, false, false};
     QTest::newRow("a read") << false << QList<bool>{false, true, false} << QList<int>{250, 250, 250, 250}
                             << QList<bool>(4, false);
 }
 
-void tst_BusyRetry::pausesAndLooks()
+void tst_BusyRetry::pausesAndPeeks()
 {
     QFETCH(bool, write);
-    QFETCH(QList<bool>, byLook);
+    QFETCH(QList<bool>, byPeek);
     QFETCH(QList<int>, pauses);
-    QFETCH(QList<bool>, looks);
+    QFETCH(QList<bool>, peeks);
     BusyRetry retry = write ? BusyRetry::forWrites() : BusyRetry::forReads();
     QList<int> gotPauses{retry.pauseMs()};
-    QList<bool> gotLooks{retry.looks()};
-    for (const bool look : std::as_const(byLook)) {
-        retry.paused(look);
+    QList<bool> gotPeeks{retry.peeks()};
+    for (const bool peek : std::as_const(byPeek)) {
+        retry.paused(peek);
         gotPauses << retry.pauseMs();
-        gotLooks << retry.looks();
+        gotPeeks << retry.peeks();
         // A quit ends a long pause: the pauses stay short from then on.
         QCOMPARE(retry.pauseMs(true), kStoreRetryPauseMs);
     }
     QCOMPARE(gotPauses, pauses);
-    QCOMPARE(gotLooks, looks);
+    QCOMPARE(gotPeeks, peeks);
     // The try after each pause, and the first.
-    QCOMPARE(retry.tries(), byLook.size() + 1);
+    QCOMPARE(retry.tries(), byPeek.size() + 1);
 }
 
 void tst_BusyRetry::busyWaitKeepsToTheQuit_data()

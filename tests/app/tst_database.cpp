@@ -32,7 +32,7 @@ using testsupport::makeTask;
 
 namespace {
 
-QString databaseLog()
+QString storeLog()
 {
     QFile file(LOG_FOLDER() + QStringLiteral("/database.log"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -69,7 +69,7 @@ QList<int> waitEntries(const testsupport::LogTail &cache, const QString &what = 
     return tries;
 }
 
-// Hands the database thread's signals to the test's thread before they are
+// Hands the store thread's signals to the test's thread before they are
 // spied on: QSignalSpy records on the emitting thread and is not thread-safe.
 class Relay : public QObject
 {
@@ -380,11 +380,11 @@ void tst_Database::initFailsOnUnusableFile()
                                                             : testsupport::noiseBytes(8192)));
     }
 
-    const QString before = databaseLog();
+    const QString before = storeLog();
     QString why;
     QVERIFY(!DBInitializer::init(&why));
     QCOMPARE(why, reason);
-    const QString added = databaseLog().mid(before.size());
+    const QString added = storeLog().mid(before.size());
     QVERIFY2(added.contains(QStringLiteral(" - ERROR - Database connection failed")), qPrintable(added));
     QVERIFY(!QSqlDatabase::database(DBInitializer::CONNECTION_NAME, false).isOpen());
     if (kind == "folder")
@@ -408,7 +408,7 @@ void tst_Database::initSaysWhenTheFileCannotBeMade()
 void tst_Database::initCreatesTable()
 {
     QCOMPARE(DBInitializer::STORE_FILE(), QDir(CONFIG_FOLDER()).filePath(QStringLiteral("database.db")));
-    const QString before = databaseLog();
+    const QString before = storeLog();
     QVERIFY(DBInitializer::init());
     QVERIFY(QFile::exists(DBInitializer::STORE_FILE()));
     const QSqlDatabase db = QSqlDatabase::database(DBInitializer::CONNECTION_NAME);
@@ -416,7 +416,7 @@ void tst_Database::initCreatesTable()
     QCOMPARE(db.databaseName(), DBInitializer::STORE_FILE());
     QCOMPARE(db.tables(), (QStringList{"tbl_task", "tbl_task_folder", "tbl_task_deleted"}));
     QCOMPARE(storedRows(), 0);
-    QCOMPARE(databaseLog(), before);
+    QCOMPARE(storeLog(), before);
 }
 
 // A start while another program holds the store's lock puts its tidy-up of
@@ -910,7 +910,7 @@ void tst_Database::setDatabaseReachesTheWorker()
     sqlRequest("taskService", "add", counted, {{"task", QVariant::fromValue(makeTask("after", 1))}});
     QTRY_COMPARE(answers, asRequest ? 3 : 2);
 
-    // Requests made before the change stay with the old database, later ones go to the new one.
+    // Requests made before the change stay with the old store, later ones go to the new one.
     QCOMPARE(storedRows(), 1);
     QSqlQuery there(other);
     QVERIFY(there.exec(QStringLiteral("SELECT fileName FROM tbl_task")));
@@ -2391,7 +2391,7 @@ void tst_Database::listReadThatFailsSaysWhy()
     StoreReader reader;
     WritesAhead writes;
     QVERIFY(writes.add(addOf(makeTask("waits", TaskStatus::SUCCESS, now))));
-    const auto settings = std::make_shared<const DatabaseConnectionSettings>(QSqlDatabase::database(name, false));
+    const auto settings = std::make_shared<const StoreConnectionSettings>(QSqlDatabase::database(name, false));
     // Served by its thread as the program does, or by the reader ahead of a waiting write.
     const auto read = [&](QStringList *names, QString *why) {
         bool answered = false;
@@ -2470,7 +2470,7 @@ void tst_Database::failuresAreInTheLog_data()
                                    QRegularExpression::escape(keptFilePath() + QStringLiteral(".unreadable")));
 }
 
-// What the database could not do is written to the program's log as well as
+// What the store could not do is written to the program's log as well as
 // to the console: it is looked for there once the program has gone.
 void tst_Database::failuresAreInTheLog()
 {
@@ -2496,7 +2496,7 @@ void tst_Database::failuresAreInTheLog()
     } else if (failure == "fails") {
         sqlRequest("taskService", "listBy");
     } else if (failure == "read fails") {
-        const auto settings = std::make_shared<const DatabaseConnectionSettings>(
+        const auto settings = std::make_shared<const StoreConnectionSettings>(
             QSqlDatabase::database(DBInitializer::CONNECTION_NAME));
         reader.read(StoreReader::Read{SqlRequest("taskService", "listSummaries", {},
                                                  {{"status", TaskStatus::SUCCESS}, {"limit", 10},

@@ -179,7 +179,7 @@ void tst_DownloadTaskService::removeSuccessTask()
         if (since == "no mark, no log")
             QVERIFY(QFile::remove(task->logFile));
     }
-    QSignalSpy keptSpy(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy keptSpy(downloadTaskService(), &DownloadTaskService::videosSpared);
 
     downloadTaskService()->removedSuccessTask(task, deleteFile);
     QVERIFY(removalsDone());

@@ -4,7 +4,7 @@
 // download service starts it; what is left is checked from outside: gone
 // and reaped, not a zombie. What it does by what the process table shows is
 // checked on a table the test builds.
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/platform/detached_process.h"
 #include "app/common/logger.h"
 #include "app/service/process/process_group_reaper.h"
@@ -532,7 +532,7 @@ void tst_ProcessGroupReaper::adoptedAreReapedOnceNoRunIsLeft()
             ::close(status[1]);
     });
     if (watched) {
-        QVERIFY(startWatchedDetachedProcess(QStringLiteral("/bin/sh"), arguments, status[1]));
+        QVERIFY(startDetachedProcessTellingStatus(QStringLiteral("/bin/sh"), arguments, status[1]));
         ::close(status[1]);
         status[1] = -1;
     } else {

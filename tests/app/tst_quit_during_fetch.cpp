@@ -2,7 +2,7 @@
 // once, and a download waiting for its live probe must not start. Each case
 // runs this same program as a child (with --child), which quits when told to
 // on its standard input.
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
 #include "app/common/stream/media_parser.h"
 #include "app/common/setting.h"

@@ -242,7 +242,7 @@ void tst_RunJournal::lockTakesItsNameDurably()
     QVERIFY2(syncedAfter(seen, QStringLiteral("+lock")), qPrintable(seen.join(' ')));
 }
 
-// While a run goes on, its record gains the marks of the folder it made and
+// While a run goes on, its journal entry gains the marks of the folder it made and
 // of the recording it writes, so that a start after a kill knows them.
 void tst_RunJournal::marksOfWhatTheRunMade()
 {
@@ -256,9 +256,9 @@ void tst_RunJournal::marksOfWhatTheRunMade()
     const QString videoMark = cadmora::fileMark(task->videoPath());
     if (folderMark.isEmpty() || videoMark.isEmpty())
         QSKIP("This file system keeps no marks");
-    // Looked for at most once a second, as the downloader's output comes.
+    // Taken at most once a second, as the downloader's output comes.
     const auto recorded = [&] {
-        journal.lookForMarks(*task);
+        journal.takeMarks(*task);
         const QStringList files = QDir(runs()).entryList({QStringLiteral("*.runs")}, QDir::Files);
         const QString record = files.isEmpty() ? QString() : testsupport::readText(QDir(runs()).filePath(files.first()));
         return record.contains(folderMark) && record.contains(videoMark);
@@ -283,8 +283,8 @@ void tst_RunJournal::kindToldLater()
     task->ownsTmpFolder = false;
     RunJournal journal(runs());
     journal.begun(*task);
-    // Nothing of an on-demand run is looked for.
-    journal.lookForMarks(*task);
+    // No mark of an on-demand run is taken.
+    journal.takeMarks(*task);
     task->isLive = true;
     task->liveKnown = true;
     journal.kindTold(*task);
@@ -292,7 +292,7 @@ void tst_RunJournal::kindToldLater()
     const QString videoMark = cadmora::fileMark(task->videoPath());
     if (videoMark.isEmpty())
         QSKIP("This file system keeps no marks");
-    QTRY_VERIFY_WITH_TIMEOUT((journal.lookForMarks(*task), testsupport::readText(runsFile()).contains(videoMark)),
+    QTRY_VERIFY_WITH_TIMEOUT((journal.takeMarks(*task), testsupport::readText(runsFile()).contains(videoMark)),
                              5000);
     journal.close();
     std::vector<std::unique_ptr<RunJournal::Claimed>> over = RunJournal::claim(runs());
@@ -509,7 +509,7 @@ void tst_RunJournal::rewriteKeepsWhatIsAppended()
     const qint64 longest = 4 * 1024 * 1024;
     const qint64 before = QFileInfo(file).size();
     journal.ended(*big);
-    // Each record of the big one as long; the next outgrows the file.
+    // Each entry of the big one as long; the next outgrows the file.
     const qint64 line = QFileInfo(file).size() - before;
     while (QFileInfo(file).size() + line <= longest)
         journal.ended(*big);

@@ -1,7 +1,7 @@
 // The sampling of a run's open files: which files its processes hold open count
 // as its tracks or may be its video, and that what a sample begun saw is on the task once the
 // downloader has ended, and a sample the busy pool had not begun is none.
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/database/entity/task.h"
 #include "app/service/run/run_open_files.h"
 #include "app/service/files/entry_facts.h"

@@ -291,10 +291,10 @@ void tst_RunOutcome::videoOfAnEndingBothKindsGive()
     QVERIFY(!task.isLive);
     RunOutcome::settleVideo(task);
     QVERIFY(!task.videoMark.isEmpty());
-    QVERIFY(RunOutcome::keepsCutRecording(task));
+    QVERIFY(RunOutcome::cutRecordingFinishes(task));
     // Told on demand, the same video is a download's, cut short.
     task.liveKnown = true;
-    QVERIFY(!RunOutcome::keepsCutRecording(task));
+    QVERIFY(!RunOutcome::cutRecordingFinishes(task));
 }
 
 QTEST_GUILESS_MAIN(tst_RunOutcome)

@@ -433,7 +433,7 @@ void tst_TaskFileRemover::outcomeTellsEachVideoOnce()
     QCOMPARE(first.videosNotKnown(), notKnown);
     QCOMPARE(first.videosNotRemoved(), notRemoved);
     QCOMPARE(first.whyNotRemoved(), why);
-    QCOMPARE(first.keptVideos(), kept);
+    QCOMPARE(first.sparedVideos(), kept);
 }
 
 // The files of a run's names kept at its removal are told apart from the
@@ -442,11 +442,11 @@ void tst_TaskFileRemover::outcomeTellsEachFileKeptOnce()
 {
     TaskFileRemover::Outcome first;
     TaskFileRemover::Outcome second;
-    first.addFilesKept({"trip.fr.srt", "trip.fr.srt"});
-    second.addFilesKept({"trip.mix.mp3", "trip.fr.srt"});
+    first.addFilesSpared({"trip.fr.srt", "trip.fr.srt"});
+    second.addFilesSpared({"trip.mix.mp3", "trip.fr.srt"});
     first.add(second);
-    QCOMPARE(first.filesKept(), (QStringList{"trip.fr.srt", "trip.mix.mp3"}));
-    QVERIFY(!first.keptVideos());
+    QCOMPARE(first.filesSpared(), (QStringList{"trip.fr.srt", "trip.mix.mp3"}));
+    QVERIFY(!first.sparedVideos());
 }
 
 // At exit no event loop runs again: what is queued goes before finish() returns.

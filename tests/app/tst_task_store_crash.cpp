@@ -1,6 +1,6 @@
 // The task store keeps every answered row through a crash of the program. The
 // crashing program is this one, run as a child with --child: it stores tasks
-// through the database thread and kills itself once every add is answered.
+// through the store thread and kills itself once every add is answered.
 #include "app/common/database/database.h"
 #include "app/common/setting.h"
 

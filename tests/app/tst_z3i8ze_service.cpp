@@ -143,8 +143,8 @@ private slots:
     void refusedRowIsReported_data();
     void refusedRowIsReported();
     void refusedRecoveredRunIsTold();
-    void unreadableRunRecordIsTold_data();
-    void unreadableRunRecordIsTold();
+    void unreadableJournalIsTold_data();
+    void unreadableJournalIsTold();
     void helpersEndWithTheirDownloader_data();
     void helpersEndWithTheirDownloader();
     void helpersOfEveryEndAreEnded_data();
@@ -610,7 +610,7 @@ void tst_Z3I8ZEService::refusedRowIsReported_data()
     QTest::newRow("finished while another program locks the store") << QByteArray("vod") << "locked";
 }
 
-// A row the database refuses for good (a full disk, a read-only file; a
+// A row the store refuses for good (a full disk, a read-only file; a
 // trigger stands in for them) is told of with SQLite's reason, so the task is
 // not lost unheard. A store locked by another program is waited for: the
 // row lands once the lock goes, and nothing is told.
@@ -687,7 +687,7 @@ void tst_Z3I8ZEService::refusedRecoveredRunIsTold()
     QCOMPARE(readText(task->logFile).count(QStringLiteral("the program was closed while the download ran")), 1);
 }
 
-void tst_Z3I8ZEService::unreadableRunRecordIsTold_data()
+void tst_Z3I8ZEService::unreadableJournalIsTold_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::newRow("nothing but garbage") << "only garbage";
@@ -696,7 +696,7 @@ void tst_Z3I8ZEService::unreadableRunRecordIsTold_data()
 
 // A file of runs that a start cannot read is told with where it was set
 // aside; what can be read of it is stored.
-void tst_Z3I8ZEService::unreadableRunRecordIsTold()
+void tst_Z3I8ZEService::unreadableJournalIsTold()
 {
     QFETCH(QString, damage);
     const QString folder = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs"));
@@ -720,7 +720,7 @@ void tst_Z3I8ZEService::unreadableRunRecordIsTold()
     QVERIFY(damaged.write(QByteArray("\x00\x00garbage\n", 10)) == 10);
     damaged.close();
 
-    QSignalSpy told(z3i8zeService(), &Z3I8ZEService::runRecordUnreadable);
+    QSignalSpy told(z3i8zeService(), &Z3I8ZEService::journalUnreadable);
     z3i8zeService()->recoverRuns();
     QCOMPARE(told.size(), 1);
     QCOMPARE(told.first().at(0).toString(), file);
@@ -1053,7 +1053,7 @@ void tst_Z3I8ZEService::stoppedRecordingIsMarkedAsItEnded()
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
                                           &Z3I8ZEService::progressChanged));
-    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosSpared);
     const TaskPtr task = startAndWait(liveOrOnDemand(true, "stopped and copied over"), created);
     QVERIFY(task);
     QVERIFY(records.wait(60000));
@@ -1159,7 +1159,7 @@ void tst_Z3I8ZEService::deletedDownloadTakesWhatItMerged()
                                 {"STANDIN_SUBTITLES", "en"},
                                 {"STANDIN_OPEN_TRACKS", beside == "held open" ? "de" : ""},
                                 {"STANDIN_WRITE_AFTER_TERM", writesOn}});
-    QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosSpared);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const VODDownloadProgressInfo &>(
@@ -1295,7 +1295,7 @@ void tst_Z3I8ZEService::laterFileOfItsNameStays()
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QSignalSpy liveRecords(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
                                               &Z3I8ZEService::progressChanged));
-    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosSpared);
     const QString video = save.filePath(name + (live ? ".ts" : ".mp4"));
 
     const TaskPtr first = startAndWait(liveOrOnDemand(live, name), created);
@@ -1387,7 +1387,7 @@ void tst_Z3I8ZEService::theVideoIsTheOneItsFlagsName()
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
-    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosSpared);
     // Copied in once the run has begun: no clash check saw it.
     auto copy = connect(z3i8zeService(), &Z3I8ZEService::taskCreated, this,
                         [&] { QVERIFY(testsupport::writeFile(users, "the user's own")); });
@@ -1583,7 +1583,7 @@ void tst_Z3I8ZEService::laterDownloadWaitsForRemoval()
             QVERIFY(testsupport::writeFile(QDir(saveDir()).filePath(old->fileName + ".mp4"), "video"));
             history << old;
         }
-        downloadTaskService()->removeSuccessTasks(history << earlier, true);
+        downloadTaskService()->removeFinishedTasks(history << earlier, true);
     } else {
         Scenario standin("hold", {{"STANDIN_WRITE_AFTER_TERM", "300"}});
         earlier = startAndWait(baseOptions(m_localVideo, name), created);
@@ -2764,13 +2764,13 @@ void tst_Z3I8ZEService::quitSavesRecordings()
 
 void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded_data()
 {
-    // What the record of its run holds: the mark of the video it wrote as
+    // What the journal entry of its run holds: the mark of the video it wrote as
     // it recorded, of its folder; what the video holds at the next start.
     QTest::addColumn<bool>("videoMarked");
     QTest::addColumn<QByteArray>("videoHolds");
     QTest::addColumn<bool>("finished");
-    // Neither its live check nor its downloader told its kind: the record
-    // of its run marks the video its processes were seen writing, whose
+    // Neither its live check nor its downloader told its kind: the journal
+    // entry of its run marks the video its processes were seen writing, whose
     // ending tells that it records.
     QTest::addColumn<bool>("untold");
     // A line its downloader said, in its log.
@@ -2780,11 +2780,11 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded_data()
     const QByteArray recorded = readBytes(m_recordedVideo);
     QVERIFY(!recorded.isEmpty());
     const QString killed = QStringLiteral("the program ended while the download ran");
-    QTest::newRow("its video holds what it recorded") << true << recorded << true << false << "" << "";
+    QTest::newRow("its video has what it recorded") << true << recorded << true << false << "" << "";
     // Without real-time merge nothing is merged before its end.
     QTest::newRow("no video, its parts in its folder") << false << QByteArray() << false << false << "" << killed;
     QTest::newRow("its video is empty") << true << QByteArray("") << false << false << "" << killed;
-    QTest::newRow("its video holds what it recorded, its kind untold") << true << recorded << true << true << ""
+    QTest::newRow("its video has what it recorded, its kind untold") << true << recorded << true << true << ""
                                                                        << "";
     QTest::newRow("its video is empty, its kind untold") << true << QByteArray("") << false << true << "" << killed;
     // What no player reads is no video.
@@ -2846,7 +2846,7 @@ void tst_Z3I8ZEService::killedRecordingKeepsWhatItRecorded()
             // Looked for now and then while it runs.
             const QString mark = fileMark(video);
             const auto recorded = [&] {
-                journal.lookForMarks(*task);
+                journal.takeMarks(*task);
                 const QStringList files = QDir(runs).entryList({QStringLiteral("*.runs")}, QDir::Files);
                 return std::any_of(files.cbegin(), files.cend(), [&](const QString &file) {
                     return readText(QDir(runs).filePath(file)).contains(mark);
@@ -3036,7 +3036,7 @@ void tst_Z3I8ZEService::untoldLiveCheck()
     QSignalSpy finished(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QSignalSpy liveRecords(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
                                               &Z3I8ZEService::progressChanged));
-    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosSpared);
     QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
     const QString log = z3i8zeService()->downloadLogFile();
     const int errorsBefore = errorEntries(log);
@@ -3189,7 +3189,7 @@ void tst_Z3I8ZEService::videoIsTheFileItsRunWrote()
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy finishedSpy(z3i8zeService(), &Z3I8ZEService::taskEnded);
     QSignalSpy covered(z3i8zeService(), &Z3I8ZEService::coverSaved);
-    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy kept(downloadTaskService(), &DownloadTaskService::videosSpared);
     // As the download page asks, live real-time merge on.
     const QStringList options = baseOptions(m_localVideo, name) << Z3I8ZECommand::LIVE_REAL_TIME_MERGE.command(true);
 
@@ -3281,7 +3281,7 @@ void tst_Z3I8ZEService::deletedUntoldDownloadKeepsTheUsersCopy()
     const QDir save(saveDir());
     Scenario standin("hold", {{"STANDIN_PLAIN_PROGRESS", "1"}, {"STANDIN_MERGE_ON_TERM", mergesOnTerm ? "1" : ""}});
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
-    QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosKept);
+    QSignalSpy told(downloadTaskService(), &DownloadTaskService::videosSpared);
     // As the download page asks, live real-time merge on: a recording's
     // video would be <name>.ts.
     QVERIFY(z3i8zeService()->startRun(
@@ -3488,7 +3488,7 @@ void tst_Z3I8ZEService::removeStoredTasks()
         task = summary;
     }
     if (success && readBack == "selection")
-        downloadTaskService()->removeSuccessTasks({task}, deleteFile);
+        downloadTaskService()->removeFinishedTasks({task}, deleteFile);
     else if (success)
         downloadTaskService()->removedSuccessTask(task, deleteFile);
     else if (readBack == "selection")
@@ -3891,8 +3891,8 @@ void tst_Z3I8ZEService::quitKeepsOnlyTheVideoItsRunWrote_data()
 }
 
 // A recording that the quit's limit cut short keeps as its video only the
-// file its run was seen writing, by the mark the record of its run took
-// while it ran: a file that came to that place otherwise is the user's,
+// file its run was seen writing, by the mark the journal entry of its run
+// took while it ran: a file that came to that place otherwise is the user's,
 // left as it is, and the recording fails, what it recorded in its folder.
 void tst_Z3I8ZEService::quitKeepsOnlyTheVideoItsRunWrote()
 {
@@ -3911,7 +3911,7 @@ void tst_Z3I8ZEService::quitKeepsOnlyTheVideoItsRunWrote()
     QVERIFY(records.wait(60000));
     const QString video = task->videoPath();
     if (realTimeMerge) {
-        // Once the record of its run holds the mark of what it wrote.
+        // Once the journal entry of its run holds the mark of what it wrote.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(video).size() > 0, 60000);
         const QString mark = fileMark(video);
         const QString runs = QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs"));

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the task page cases share: a work folder with its data folder and
-// settings, the database thread answered the way the main window answers it,
+// settings, the store thread answered the way the main window answers it,
 // a file manager and a file opener that only record, and a way to answer the
 // dialogs a card or list opens in its own nested event loop.
 
@@ -89,9 +89,9 @@ inline void saveVideo(cadmora::Task &task, const QString &suffix = QStringLitera
 class Fixture
 {
 public:
-    // Call once, from initTestCase. With a database, requests are served and
+    // Call once, from initTestCase. With a store, requests are served and
     // answered on the GUI thread as the main window does it.
-    bool start(bool withDatabase)
+    bool start(bool withStore)
     {
         if (!m_work.isValid() || !cadmora::initializeDataFolder())
             return false;
@@ -99,7 +99,7 @@ public:
         QDir().mkpath(saveFolder());
         cadmora::setFileRevealer(std::make_unique<RecordingRevealer>());
         catcher = std::make_unique<testsupport::UrlCatcher>(QStringList{QStringLiteral("file")});
-        if (withDatabase) {
+        if (withStore) {
             if (!cadmora::DBInitializer::init())
                 return false;
             m_store = std::make_unique<testsupport::StoreThread>();
@@ -114,7 +114,7 @@ public:
         m_store.reset();
     }
 
-    // The database thread, when started with one.
+    // The store thread, when started with one.
     cadmora::DatabaseThread *database() const { return m_store ? m_store->thread() : nullptr; }
     QString saveFolder() const { return m_work.filePath(QStringLiteral("save")); }
     QString filePath(const QString &name) const { return m_work.filePath(name); }
@@ -141,7 +141,7 @@ public:
             .exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to));
     }
 
-    // Runs a task service operation on the database thread and waits for its
+    // Runs a task service operation on the store thread and waits for its
     // answer (no value when none came within a minute).
     static QVariant ask(const QString &method, const cadmora::NamedParams &params = {})
     {

@@ -1,4 +1,4 @@
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/logger.h"

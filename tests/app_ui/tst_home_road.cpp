@@ -50,7 +50,7 @@ namespace {
 
 const QString kStandin = QStringLiteral(CADMORA_STANDIN_DOWNLOADER);
 
-// What the main window does for these pages: the database thread with its
+// What the main window does for these pages: the store thread with its
 // answers handed to their slots, and "Check" showing the task page on its
 // Downloading list.
 class Window
@@ -307,7 +307,7 @@ void tst_HomeRoad::pasteToFinishedCardAndRestart()
     QTRY_COMPARE(shownTexts(*window, 0).cover, readTaskCover(second->coverPath()));
     const CardTexts before[2] = {shownTexts(*window, 0), shownTexts(*window, 1)};
 
-    // Restart: both pages and the database thread go, and come back over the same folder.
+    // Restart: both pages and the store thread go, and come back over the same folder.
     window.reset();
     window = std::make_unique<Window>();
     window->stack.show();

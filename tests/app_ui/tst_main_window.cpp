@@ -1,5 +1,5 @@
 #include "app/common/app_init.h"
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
 #include "app/common/database/kept_writes_file.h"
@@ -597,7 +597,7 @@ private slots:
         QTRY_VERIFY(shownBars().isEmpty());
     }
 
-    // Tasks the database refused for good are told of in one bar over the
+    // Tasks the store refused for good are told of in one bar over the
     // pages, until closed: how many and why, in SQLite's words. A batch on a
     // full disk is refused task by task, and the log may be on that disk too.
     void refusedTasksShareOneBar_data()
@@ -937,7 +937,7 @@ private slots:
         QTRY_VERIFY(shown().isEmpty());
     }
 
-    void unreadableRunRecordIsTold_data()
+    void unreadableJournalIsTold_data()
     {
         QTest::addColumn<QString>("aside");
         QTest::addColumn<bool>("inPart");
@@ -962,7 +962,7 @@ private slots:
 
     // A file of runs that a start could not read is told where the user
     // looks, with the path to copy, and stays told until closed.
-    void unreadableRunRecordIsTold()
+    void unreadableJournalIsTold()
     {
         QFETCH(QString, aside);
         QFETCH(bool, inPart);
@@ -971,7 +971,7 @@ private slots:
         const auto shown = [this] {
             return shownBarsTitled(m_window.get(), QStringLiteral("Record of downloads unreadable"));
         };
-        emit z3i8zeService()->runRecordUnreadable(file, QStringLiteral("2 of its lines cannot be read"), aside, inPart);
+        emit z3i8zeService()->journalUnreadable(file, QStringLiteral("2 of its lines cannot be read"), aside, inPart);
         QTRY_COMPARE(shown().size(), 1);
         InfoBar *bar = shown().first();
         QCOMPARE(bar->content, content);
@@ -1545,7 +1545,7 @@ private slots:
         QCOMPARE(window.taskInterface->objectName(), navigation.at(1));
     }
 
-    // The window's exit releases the database. Without a tray the close quits.
+    // The window's exit releases the store. Without a tray the close quits.
     void closeWithoutTrayQuitsOnce()
     {
         m_window->setTrayAvailable([] { return false; });
@@ -1562,7 +1562,7 @@ private slots:
     }
 
     // Last, after the window above has ended: a window of its own. Another
-    // program holds the task database while a download finishes, and the
+    // program holds the store while a download finishes, and the
     // program quits with another download still running, which ends when it
     // will (a session manager kills the program a few seconds after asking it
     // to end): the finished task is in the kept file before the downloads

@@ -137,8 +137,8 @@ private slots:
     void downloadingRevealsTemporaryFolder();
     void downloadingRemoval_data();
     void downloadingRemoval();
-    void stopRecording_data();
-    void stopRecording();
+    void finishLiveRecordingTask_data();
+    void finishLiveRecordingTask();
 
     void finishedPicture_data();
     void finishedPicture();
@@ -613,14 +613,14 @@ void tst_TaskCard::downloadingRemoval()
         QCOMPARE(removalAtSignal.first(), kind != Kind::Live);
 }
 
-void tst_TaskCard::stopRecording_data()
+void tst_TaskCard::finishLiveRecordingTask_data()
 {
     QTest::addColumn<bool>("ok");
     QTest::newRow("OK") << true;
     QTest::newRow("Cancel") << false;
 }
 
-void tst_TaskCard::stopRecording()
+void tst_TaskCard::finishLiveRecordingTask()
 {
     QFETCH(bool, ok);
     Host host;

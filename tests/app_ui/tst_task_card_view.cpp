@@ -111,7 +111,7 @@ private slots:
     void cardKinds();
     void loadsNewestOnTop_data();
     void loadsNewestOnTop();
-    void storedTasksFromDatabase();
+    void storedTasksFromStore();
     void pagesLetTheWindowAnswer();
     void pagesGoOnPastOddTimes();
     void cardsOnlyForRowsInView();
@@ -265,7 +265,7 @@ void tst_TaskCardView::loadsNewestOnTop()
     QCOMPARE(counts(count), emitted);
 }
 
-void tst_TaskCardView::storedTasksFromDatabase()
+void tst_TaskCardView::storedTasksFromStore()
 {
     QSignalSpy stored(sqlSignalBus(), &SqlSignalBus::dataFetched);
     const QDateTime base(QDate(2025, 3, 5), QTime(7, 8, 9));

@@ -15,7 +15,7 @@
 #include "app/components/task_cards/task_cover.h"
 #include "app/components/task_cards/untold_downloading_task_card.h"
 #include "app/components/task_cards/vod_downloading_task_card.h"
-#include "app/components/kept_videos_bar.h"
+#include "app/components/spared_videos_bar.h"
 #include "app/service/download_task_service.h"
 #include "app/service/files/entry_facts.h"
 #include "app/service/files/task_file_paths.h"
@@ -95,7 +95,7 @@ Card *topCard(TaskInterface *page, TaskCardView *list)
     return qobject_cast<Card *>(card);
 }
 
-// A start of the program of its own on the fixture's store: its database
+// A start of the program of its own on the fixture's store: its store
 // thread serves the requests in the fixture's place, keeps its waiting writes
 // in `keptPath`, and is followed as the main window follows it.
 class OwnStart
@@ -197,8 +197,8 @@ private slots:
     void deleteRunningDownload_data();
     void deleteRunningDownload();
     void deleteSelectedRunningDownloads();
-    void stopRecording_data();
-    void stopRecording();
+    void finishLiveRecordingTask_data();
+    void finishLiveRecordingTask();
     void kindToldByTheDownloader_data();
     void kindToldByTheDownloader();
     void downloadEndsWhileDeleteAsks_data();
@@ -212,14 +212,14 @@ private slots:
     void restartOfManySelected();
     void translated_data();
     void translated();
-    void keptVideosAreTold_data();
-    void keptVideosAreTold();
+    void sparedVideosAreTold_data();
+    void sparedVideosAreTold();
     void videosThatCouldNotGoAreToldWhy_data();
     void videosThatCouldNotGoAreToldWhy();
-    void keptVideosCountEachFileOnce_data();
-    void keptVideosCountEachFileOnce();
-    void keptVideosBarIsThatDeletesAlone_data();
-    void keptVideosBarIsThatDeletesAlone();
+    void sparedVideosCountEachFileOnce_data();
+    void sparedVideosCountEachFileOnce();
+    void sparedVideosBarIsThatDeletesAlone_data();
+    void sparedVideosBarIsThatDeletesAlone();
     void videosGoOnceTheDeleteIsStored_data();
     void videosGoOnceTheDeleteIsStored();
     void pageGoesWhileItsDeleteTakesRowsIn();
@@ -1408,7 +1408,7 @@ void tst_TaskInterface::deleteRunningDownload()
     QCOMPARE(QFileInfo::exists(tmp), !removeFile);
 }
 
-void tst_TaskInterface::stopRecording_data()
+void tst_TaskInterface::finishLiveRecordingTask_data()
 {
     QTest::addColumn<bool>("withVideo");
     // Without real-time merging the video is written once the recorder is
@@ -1421,7 +1421,7 @@ void tst_TaskInterface::stopRecording_data()
 
 // The card says the recording is stopping until its recorder has ended,
 // its stop not pressable again; then the task is shown as it ended.
-void tst_TaskInterface::stopRecording()
+void tst_TaskInterface::finishLiveRecordingTask()
 {
     QFETCH(bool, withVideo);
     QFETCH(bool, realTimeMerge);
@@ -1472,7 +1472,7 @@ void tst_TaskInterface::stopRecording()
     QVERIFY(!card->stopButton->isEnabled());
     // A stop confirmed again (its question was open twice) leaves the card
     // of the recording that is stopping.
-    card->stopRecording();
+    card->finishLiveRecordingTask();
     QCOMPARE(m_page->downloadingTaskView->findCard(task), card);
     QCOMPARE(card->statusLabel->text(), QStringLiteral("Stopping"));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->downloadingTaskView->count(), 0, 30000);
@@ -1661,10 +1661,10 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
 
     const QString title = QStringLiteral("Task kept");
     const QString told = '"' + name + QStringLiteral("\" finished while you were asked and was kept");
-    QList<InfoBar *> keptBars;
+    QList<InfoBar *> sparedBars;
     for (InfoBar *bar : barsOf(m_page)) {
         if (bar->title == title)
-            keptBars << bar;
+            sparedBars << bar;
     }
     if (kept) {
         QCOMPARE(task->status, TaskStatus::SUCCESS);
@@ -1672,17 +1672,17 @@ void tst_TaskInterface::downloadEndsWhileDeleteAsks()
         QCOMPARE(m_page->successTaskView->taskAt(0), task);
         QVERIFY(QFileInfo(task->videoPath()).isFile());
         QTRY_COMPARE_WITH_TIMEOUT(testsupport::storedStatus(task->id), TaskStatus::SUCCESS, 10000);
-        QCOMPARE(keptBars.size(), 1);
-        QCOMPARE(keptBars.first()->content, told);
-        QCOMPARE(keptBars.first()->duration, -1);
-        QCOMPARE(int(keptBars.first()->position), int(lumetta::InfoBarPosition::BOTTOM));
+        QCOMPARE(sparedBars.size(), 1);
+        QCOMPARE(sparedBars.first()->content, told);
+        QCOMPARE(sparedBars.first()->duration, -1);
+        QCOMPARE(int(sparedBars.first()->position), int(lumetta::InfoBarPosition::BOTTOM));
     } else {
         QCOMPARE(task->status, TaskStatus::FAILED);
         QCOMPARE(m_page->failedTaskView->count(), 0);
         QCOMPARE(testsupport::storedStatus(task->id), -1);
         // The partial files went, as agreed.
         QCOMPARE(QFileInfo::exists(folder), !removeFile);
-        QVERIFY(keptBars.isEmpty());
+        QVERIFY(sparedBars.isEmpty());
         QVERIFY(m_page->emptyStatusWidget->isVisible());
     }
 }
@@ -2034,7 +2034,7 @@ void tst_TaskInterface::restartOfManySelected()
     QCOMPARE(texts, QStringList{bar.replace('@', cfg().get(cfg().z3i8zePath).toString())});
 }
 
-void tst_TaskInterface::keptVideosAreTold_data()
+void tst_TaskInterface::sparedVideosAreTold_data()
 {
     // The finished tasks, top first, and what became of their videos after
     // their end: "later" (another file of its name now), "unknown" (stored
@@ -2070,7 +2070,7 @@ void tst_TaskInterface::keptVideosAreTold_data()
 
 // A delete with "Remove file" that kept videos says on the page how many
 // and why, in one bar that stays until closed; the other videos went.
-void tst_TaskInterface::keptVideosAreTold()
+void tst_TaskInterface::sparedVideosAreTold()
 {
     QFETCH(QStringList, tasks);
     QFETCH(QStringList, later);
@@ -2170,7 +2170,7 @@ void tst_TaskInterface::videosThatCouldNotGoAreToldWhy()
     QFETCH(QString, bar);
     const auto names = [](const QString &list) { return list.split(',', Qt::SkipEmptyParts); };
     for (const QStringList &removal : std::as_const(removals))
-        emit downloadTaskService()->videosKept(names(removal.at(0)), {}, names(removal.at(1)), removal.at(2),
+        emit downloadTaskService()->videosSpared(names(removal.at(0)), {}, names(removal.at(1)), removal.at(2),
                                                names(removal.value(3)), names(removal.value(4)));
     QStringList texts;
     for (const InfoBar *shown : barsOf(m_page))
@@ -2223,7 +2223,7 @@ QStringList tst_TaskInterface::barTexts() const
     return texts;
 }
 
-void tst_TaskInterface::keptVideosCountEachFileOnce_data()
+void tst_TaskInterface::sparedVideosCountEachFileOnce_data()
 {
     QTest::addColumn<QStringList>("tasks");
     QTest::addColumn<QStringList>("replaced");
@@ -2250,7 +2250,7 @@ void tst_TaskInterface::keptVideosCountEachFileOnce_data()
 // A delete of everything with "Remove file" tells each kept video once, by
 // the file it names: tasks of one name name one file, and a file that one of
 // them removed as its own was not kept for the others.
-void tst_TaskInterface::keptVideosCountEachFileOnce()
+void tst_TaskInterface::sparedVideosCountEachFileOnce()
 {
     QFETCH(QStringList, tasks);
     QFETCH(QStringList, replaced);
@@ -2273,7 +2273,7 @@ void tst_TaskInterface::keptVideosCountEachFileOnce()
         QFile::remove(save.filePath(task->fileName + ".mp4"));
 }
 
-void tst_TaskInterface::keptVideosBarIsThatDeletesAlone_data()
+void tst_TaskInterface::sparedVideosBarIsThatDeletesAlone_data()
 {
     QTest::addColumn<QStringList>("tasks");
     QTest::addColumn<QStringList>("replaced");
@@ -2298,7 +2298,7 @@ void tst_TaskInterface::keptVideosBarIsThatDeletesAlone_data()
 // The kept-videos bar is one delete's: a later delete's bar names what it
 // kept alone, and a later delete that kept nothing leaves no bar, since what
 // the earlier one told may no longer hold.
-void tst_TaskInterface::keptVideosBarIsThatDeletesAlone()
+void tst_TaskInterface::sparedVideosBarIsThatDeletesAlone()
 {
     QFETCH(QStringList, tasks);
     QFETCH(QStringList, replaced);
@@ -2593,9 +2593,9 @@ void tst_TaskInterface::translated()
         dialog->cancelButton->click();
     });
     page->successTaskView->commandView->deleteAction->trigger();
-    page->keptVideosBar->tell({"done", "again"}, {});
-    const QString keptTitle = page->keptVideosBar->title();
-    const QString keptContent = page->keptVideosBar->content();
+    page->sparedVideosBar->tell({"done", "again"}, {});
+    const QString keptTitle = page->sparedVideosBar->title();
+    const QString keptContent = page->sparedVideosBar->content();
     QCoreApplication::removeTranslator(&translator);
 
     const auto segment = [&](const char *key) {

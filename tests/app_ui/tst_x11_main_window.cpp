@@ -486,7 +486,7 @@ private slots:
         QTest::newRow("a batch, dark") << "Dark" << QColor(68, 39, 38) << 12;
     }
 
-    // A database that refuses the ended tasks' rows for good (a full disk, a
+    // A store that refuses the ended tasks' rows for good (a full disk, a
     // read-only file; a trigger stands in for them) has the window say, in
     // one bar, how many tasks will be missing at the next start, and why.
     void refusedRowIsSaid()
@@ -521,7 +521,7 @@ private slots:
         // an accent shade of the theme, no grey.
         QTRY_VERIFY_WITH_TIMEOUT(isColourful(grab(window).pixelColor(kDownloadButton + QPoint(-45, -10))), 20000);
         click(window, kDownloadButton);
-        // Each refusal is logged as the database answers it.
+        // Each refusal is logged as the store answers it.
         const auto refusals = [&] {
             return int(testsupport::readText(installation.filePath("app/AppData/Log/download.log"))
                            .count(QStringLiteral("could not be stored in the database")));
@@ -549,7 +549,7 @@ private slots:
         QTest::newRow("dark") << "Dark" << QColor(68, 39, 38);
     }
 
-    // A database that refuses a delete (a full disk; a trigger stands in for
+    // A store that refuses a delete (a full disk; a trigger stands in for
     // it) has the window say so, with why, in a bar at the foot of the task
     // page; the finished task stays on its list, as it stays stored.
     void refusedDeleteIsSaid()
@@ -597,7 +597,7 @@ private slots:
         QTest::newRow("killed, light") << "Light" << QColor(255, 244, 206) << SIGKILL;
     }
 
-    // Another program holds the task database while a download ends and the
+    // Another program holds the store while a download ends and the
     // program quits, or is killed: the window says why the task waits, the
     // task is kept, and the next start stores it, once.
     void lockedStoreAcrossAQuit()
@@ -658,7 +658,7 @@ private slots:
         QTest::newRow("dark") << "Dark" << QColor(67, 53, 25);
     }
 
-    // A task that finishes while another program holds the task database,
+    // A task that finishes while another program holds the store,
     // when the file that keeps it through a kill cannot be written (its lock
     // cannot be made): the window says at once that it would be lost, and why.
     void keptFileTroubleIsTold()
@@ -693,7 +693,7 @@ private slots:
         QTest::newRow("dark") << "Dark";
     }
 
-    // A start while another program holds the task database, with a task
+    // A start while another program holds the store, with a task
     // kept from the last session: the window comes at once, and the Finished
     // list shows the history, the kept task on top, while the lock lasts.
     void lockedStoreAtAStart()
@@ -1038,7 +1038,7 @@ private slots:
         QCOMPARE(start.process.state(), QProcess::Running);
     }
 
-    // A task database that cannot be used ends the program with status 1,
+    // A store that cannot be used ends the program with status 1,
     // but first one box, before any other window, says which file and why.
     void unusableDatabaseSaysWhy_data()
     {

@@ -466,17 +466,17 @@ void tst_X11TaskPage::barsThatTell()
     shown.page->successTaskView->selectAll();
     taskpage::answerDelete(&shown.window, true, true);
     shown.page->successTaskView->commandView->deleteAction->trigger();
-    const auto videosKeptBar = [&shown]() -> InfoBar * {
+    const auto videosSparedBar = [&shown]() -> InfoBar * {
         for (InfoBar *bar : shown.page->findChildren<InfoBar *>(Qt::FindDirectChildrenOnly)) {
             if (bar->title == QStringLiteral("Videos kept") && bar->isVisible())
                 return bar;
         }
         return nullptr;
     };
-    InfoBar *videosKept = nullptr;
-    QTRY_VERIFY((videosKept = videosKeptBar()));
+    InfoBar *videosSpared = nullptr;
+    QTRY_VERIFY((videosSpared = videosSparedBar()));
     QTRY_VERIFY(barsAtRest(lumetta::InfoBarPosition::BOTTOM));
-    QVERIFY(shown.window.rect().contains(QRect(videosKept->mapTo(&shown.window, QPoint()), videosKept->size())));
+    QVERIFY(shown.window.rect().contains(QRect(videosSpared->mapTo(&shown.window, QPoint()), videosSpared->size())));
     QVERIFY(!shot::grabSaved(&shown.window, m_shotFolder + "/task_page_videos_kept", dark).isNull());
 }
 
@@ -588,7 +588,7 @@ void tst_X11TaskPage::savingAtAQuit()
     QVERIFY(ended.wait(30000));
 }
 
-// While a read of the stored lists waits for the database, a list not read
+// While a read of the stored lists waits for the store, a list not read
 // yet says so, whole and centred, rather than that it has no tasks; the
 // downloading list, which holds nothing stored, says it has none.
 void tst_X11TaskPage::historyWaiting()
@@ -598,7 +598,7 @@ void tst_X11TaskPage::historyWaiting()
     QVERIFY(shown.prepare(dark));
     shown.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    // No database answers here: the stored lists are never read.
+    // No store answers here: the stored lists are never read.
     QVERIFY(shown.page->successTaskView->isUnread());
 
     const QString waiting = QStringLiteral("The task history is waiting for the database");

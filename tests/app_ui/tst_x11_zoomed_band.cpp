@@ -124,7 +124,7 @@ private:
     // a hide follows the screen's pointer); whether its moves came.
     bool pointAt(const QPoint &at);
     // The task page on show in the theme, its band holding a download that
-    // failed (no tray to tell it) and the database's lock, which is on show.
+    // failed (no tray to tell it) and the store's lock, which is on show.
     lumetta::InfoBarArea *taskBand(bool dark);
     // A file of the task page's that could not be opened, told in its band.
     InfoBar *failOpen();

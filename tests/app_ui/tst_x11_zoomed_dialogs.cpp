@@ -230,7 +230,7 @@ ZoomedDialogs::Opening ZoomedDialogs::opening(const QString &dialog)
         return {[window] { window->onAppError(QStringLiteral("std::bad_alloc")); }, messageCancel, false, true};
     if (dialog == QLatin1String("start_up_error")) {
         Opening start{[] {
-                          StartUpErrorDialog box(StartUpErrorDialog::databaseText(
+                          StartUpErrorDialog box(StartUpErrorDialog::storeText(
                               kLongPath, QStringLiteral("database disk image is malformed")));
                           box.exec();
                       },

@@ -397,7 +397,7 @@ void ZoomedPages::barsClearOfFocus_data()
 }
 
 // With three lasting bars at once (a download that failed where no tray can
-// tell it, the database's lock over every page, and "Show in folder" failing
+// tell it, the store's lock over every page, and "Show in folder" failing
 // four times, told in one bar), every page keeps them in its bar area: one
 // bar on show, the lock's while it lasts, whole and unscrolled, its text cut
 // short behind "Details" where the share has no room for it; the others wait
@@ -1366,7 +1366,7 @@ void ZoomedPages::stepFlyoutClearOfBars_data()
     }
 }
 
-// The Record Limit's hours, just above the band while the database is
+// The Record Limit's hours, just above the band while the store is
 // locked: the step flyout they open lies clear of the lock's bar, opened by
 // a click or by Tab, and the field stays where it was.
 void ZoomedPages::stepFlyoutClearOfBars()

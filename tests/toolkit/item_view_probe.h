@@ -24,8 +24,8 @@ inline QImage paintViewport(QAbstractItemView *view)
     return view->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-// The band colour of the theme at an alpha: black in the light theme, white in the dark one.
-inline QColor band(int alpha)
+// The row fill colour of the theme at an alpha: black in the light theme, white in the dark one.
+inline QColor rowFill(int alpha)
 {
     const int c = lumetta::isDarkTheme() ? 255 : 0;
     return QColor(c, c, c, alpha);
@@ -33,7 +33,7 @@ inline QColor band(int alpha)
 
 // Premultiplied storage loses precision at low alpha: compare alpha closely,
 // the colour only where the alpha carries it.
-inline bool sameBand(const QColor &actual, const QColor &expected, int tolerance = 1)
+inline bool sameFill(const QColor &actual, const QColor &expected, int tolerance = 1)
 {
     if (qAbs(actual.alpha() - expected.alpha()) > tolerance)
         return false;

@@ -12,9 +12,9 @@ using namespace lumetta;
 
 namespace {
 
-// Three vertical bands (or horizontal ones when `portrait`): only the middle
-// band may show once the picture is cut to the square.
-QImage bands(int width, int height, bool portrait)
+// Three vertical stripes (or horizontal ones when `portrait`): only the middle
+// stripe may show once the picture is cut to the square.
+QImage stripes(int width, int height, bool portrait)
 {
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::green);
@@ -74,7 +74,7 @@ void tst_AvatarWidget::forms()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("face.png");
-    const QImage picture = bands(300, 200, false);
+    const QImage picture = stripes(300, 200, false);
     QVERIFY(picture.save(path));
 
     std::unique_ptr<AvatarWidget> avatar;
@@ -195,10 +195,10 @@ void tst_AvatarWidget::imageCutToCircle_data()
 void tst_AvatarWidget::imageCutToCircle()
 {
     QFETCH(bool, portrait);
-    AvatarWidget avatar(portrait ? bands(200, 400, true) : bands(400, 200, false));
+    AvatarWidget avatar(portrait ? stripes(200, 400, true) : stripes(400, 200, false));
     avatar.setText(QStringLiteral("x")); // an image wins over the letter
     const QImage shot = testsupport::paintedOnly(&avatar).convertToFormat(QImage::Format_ARGB32);
-    // The middle band fills the circle; the outer bands are cut away.
+    // The middle stripe fills the circle; the outer stripes are cut away.
     for (const QPoint p : {QPoint(4, 48), QPoint(91, 48), QPoint(48, 4), QPoint(48, 91), QPoint(48, 48)})
         QVERIFY2(near(shot.pixelColor(p), QColor(Qt::green), 8), qPrintable(shot.pixelColor(p).name()));
     // Outside the inscribed circle: nothing, not even a disc.

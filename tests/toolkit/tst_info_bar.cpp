@@ -846,7 +846,7 @@ QStringList titles(const QList<InfoBar *> &bars)
 void tst_InfoBar::areaFolds_data()
 {
     QTest::addColumn<int>("hostHeight");
-    // The first bar is the database's lock, which stays on show while it lasts.
+    // The first bar is the store's lock, which stays on show while it lasts.
     QTest::addColumn<bool>("pinned");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("line");

@@ -314,7 +314,7 @@ void tst_LineEdit::underline()
     const QRgb expected = (colour.isEmpty() ? themeColor() : QColor(colour)).rgb();
     QCOMPARE(edit->focusedBorderColor().rgb(), expected);
 
-    // Without focus: no band, whatever the error state.
+    // Without focus: no underline, whatever the error state.
     QVERIFY(bottomCentre(edit, 0) != expected);
     QVERIFY(bottomCentre(edit, 1) != expected);
 

@@ -24,7 +24,7 @@ void populate(ListWidget &list, int count = 5)
     QVERIFY(QTest::qWaitForWindowExposed(&list));
 }
 
-// One row painted alone: its rectangle is given, the band is that less 2 pixels above and below.
+// One row painted alone: its rectangle is given, the fill is that less 2 pixels above and below.
 QImage paintRow(ListWidget &list, const QRect &rect, int row)
 {
     QImage image(list.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -53,8 +53,8 @@ private slots:
     void defaults();
     void indicator_data();
     void indicator();
-    void rowBand_data();
-    void rowBand();
+    void rowFill_data();
+    void rowFill();
     void noIndicatorWhenScrolledSideways();
     void rightPressShowsPressedOnly_data();
     void rightPressShowsPressedOnly();
@@ -107,7 +107,7 @@ void tst_ListView::defaults()
 
 void tst_ListView::indicator_data()
 {
-    QTest::addColumn<int>("bandHeight");
+    QTest::addColumn<int>("fillHeight");
     QTest::addColumn<bool>("pressed");
     QTest::addColumn<int>("inset");
     QTest::addColumn<int>("height");
@@ -120,7 +120,7 @@ void tst_ListView::indicator_data()
 
 void tst_ListView::indicator()
 {
-    QFETCH(int, bandHeight);
+    QFETCH(int, fillHeight);
     QFETCH(bool, pressed);
     QFETCH(int, inset);
     QFETCH(int, height);
@@ -130,18 +130,18 @@ void tst_ListView::indicator()
     if (pressed)
         list.delegate->setPressedRow(1);
 
-    const QRect rect(0, 50, 200, bandHeight + 4);
+    const QRect rect(0, 50, 200, fillHeight + 4);
     const QImage image = paintRow(list, rect, 1);
-    const int bandTop = rect.y() + 2;
+    const int fillTop = rect.y() + 2;
     // At the very left of the viewport.
     const auto run = viewprobe::accentRun(image, 1, rect.top(), rect.bottom());
-    QCOMPARE(run.first - bandTop, inset);
+    QCOMPARE(run.first - fillTop, inset);
     QCOMPARE(run.second - run.first + 1, height);
-    QVERIFY(viewprobe::isAccent(image.pixelColor(0, bandTop + bandHeight / 2)));
-    QVERIFY(!viewprobe::isAccent(image.pixelColor(3, bandTop + bandHeight / 2)));
+    QVERIFY(viewprobe::isAccent(image.pixelColor(0, fillTop + fillHeight / 2)));
+    QVERIFY(!viewprobe::isAccent(image.pixelColor(3, fillTop + fillHeight / 2)));
 }
 
-void tst_ListView::rowBand_data()
+void tst_ListView::rowFill_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<bool>("selected");
@@ -153,7 +153,7 @@ void tst_ListView::rowBand_data()
     QTest::newRow("selected hovered dark") << true << true << true << 25;
 }
 
-void tst_ListView::rowBand()
+void tst_ListView::rowFill()
 {
     QFETCH(bool, dark);
     QFETCH(bool, selected);
@@ -171,11 +171,11 @@ void tst_ListView::rowBand()
     const QImage image = viewprobe::paintViewport(&list);
     const QRect row = list.visualRect(list.model()->index(1, 0));
     const int mid = row.center().y();
-    // One rounded band across the whole row, 2 pixels in from its top and bottom.
+    // One rounded fill across the whole row, 2 pixels in from its top and bottom.
     for (int x : {row.left() + 6, row.center().x(), row.right() - 1})
-        QVERIFY2(viewprobe::sameBand(image.pixelColor(x, mid), viewprobe::band(alpha)), qPrintable(QString::number(x)));
+        QVERIFY2(viewprobe::sameFill(image.pixelColor(x, mid), viewprobe::rowFill(alpha)), qPrintable(QString::number(x)));
     QCOMPARE(image.pixelColor(row.center().x(), row.top() + 1).alpha(), 0);
-    QVERIFY(viewprobe::sameBand(image.pixelColor(row.center().x(), row.top() + 2), viewprobe::band(alpha)));
+    QVERIFY(viewprobe::sameFill(image.pixelColor(row.center().x(), row.top() + 2), viewprobe::rowFill(alpha)));
     QVERIFY(image.pixelColor(row.left(), row.top() + 2).alpha() < alpha);
     QVERIFY(image.pixelColor(row.right(), row.top() + 2).alpha() < alpha);
     QCOMPARE(viewprobe::accentRun(image, 1, row.top(), row.bottom()).first >= 0, selected);
@@ -195,7 +195,7 @@ void tst_ListView::noIndicatorWhenScrolledSideways()
     const QRect row = list.visualRect(list.model()->index(1, 0));
     for (int x = 0; x < 6; ++x)
         QCOMPARE(viewprobe::accentRun(image, x, row.top(), row.bottom()).first, -1);
-    QVERIFY(viewprobe::sameBand(image.pixelColor(100, row.center().y()), viewprobe::band(17)));
+    QVERIFY(viewprobe::sameFill(image.pixelColor(100, row.center().y()), viewprobe::rowFill(17)));
 
     list.horizontalScrollBar()->setValue(0);
     QVERIFY(viewprobe::accentRun(viewprobe::paintViewport(&list), 1, row.top(), row.bottom()).first >= 0);

@@ -34,7 +34,7 @@ PickerPanel *makePanel(int columns, QWidget *parent = nullptr)
     return panel;
 }
 
-// Records the texts a painter draws, at their device positions, and the band.
+// Records the texts a painter draws, at their device positions, and the mask.
 class RecordingEngine : public QPaintEngine
 {
 public:
@@ -51,7 +51,7 @@ public:
             pen = state.pen();
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawPath(const QPainterPath &path) override { bands.append(qMakePair(transform.map(path).boundingRect(), brush.color())); }
+    void drawPath(const QPainterPath &path) override { masks.append(qMakePair(transform.map(path).boundingRect(), brush.color())); }
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
@@ -66,7 +66,7 @@ public:
         QColor color;
     };
     QList<Text> texts;
-    QList<QPair<QRectF, QColor>> bands;
+    QList<QPair<QRectF, QColor>> masks;
     QTransform transform;
     QBrush brush;
     QPen pen;
@@ -108,7 +108,7 @@ public:
     RecordingEngine &record()
     {
         device.engine.texts.clear();
-        device.engine.bands.clear();
+        device.engine.masks.clear();
         QPainter painter(&device);
         painter.setFont(font());
         paintMask(&painter);
@@ -148,8 +148,8 @@ private slots:
     void toolButtonGlyphOpacity_data();
     void toolButtonGlyphOpacity();
 
-    void maskBand_data();
-    void maskBand();
+    void maskShape_data();
+    void maskShape();
     void maskTextRect_data();
     void maskTextRect();
     void maskColumnsSideBySide();
@@ -251,7 +251,7 @@ void tst_PickerPanel::execTwiceIsIgnored()
     QVERIFY(opening && opening->targetObject() == panel->view);
     QCOMPARE(opening->duration(), 150);
     QCOMPARE(opening->easingCurve().type(), QEasingCurve::OutQuad);
-    // The reveal starts from a thin band, not from the whole panel.
+    // The reveal starts from a thin strip, not from the whole panel.
     QVERIFY(!panel->mask().isEmpty());
     QVERIFY(panel->mask().boundingRect().height() < panel->height() / 2);
 
@@ -337,7 +337,7 @@ void tst_PickerPanel::reveal()
     QWidget host;
     PickerPanel *panel = makePanel(2, &host);
     panel->exec(QPoint(100, 200));
-    // The band spans the view and the panel's margins, and 12 px more.
+    // The reveal spans the view and the panel's margins, and 12 px more.
     panel->view->setFixedHeight(373);
     const int H = 373 + 8 + 20 + 12;
     const int W = panel->view->width() + 12 + 12 + 120;
@@ -467,7 +467,7 @@ void tst_PickerPanel::toolButtonGlyphOpacity()
         QCOMPARE(b->maximumHeight(), 33);
 }
 
-void tst_PickerPanel::maskBand_data()
+void tst_PickerPanel::maskShape_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QColor>("accent");
@@ -476,7 +476,7 @@ void tst_PickerPanel::maskBand_data()
     QTest::newRow("accent changed") << false << QColor(200, 30, 90);
 }
 
-void tst_PickerPanel::maskBand()
+void tst_PickerPanel::maskShape()
 {
     QFETCH(bool, dark);
     QFETCH(QColor, accent);
@@ -490,15 +490,15 @@ void tst_PickerPanel::maskBand()
     QCOMPARE(mask.height(), 37);
 
     const QImage image = mask.grab().toImage();
-    const QRgb band = themeColor().rgba();
-    QCOMPARE(image.pixel(100, 18), band);
-    QCOMPARE(image.pixel(5, 18), band);
-    QCOMPARE(image.pixel(196, 18), band);
-    QCOMPARE_NE(image.pixel(2, 18), band);
-    QCOMPARE_NE(image.pixel(198, 18), band);
+    const QRgb fill = themeColor().rgba();
+    QCOMPARE(image.pixel(100, 18), fill);
+    QCOMPARE(image.pixel(5, 18), fill);
+    QCOMPARE(image.pixel(196, 18), fill);
+    QCOMPARE_NE(image.pixel(2, 18), fill);
+    QCOMPARE_NE(image.pixel(198, 18), fill);
     // Rounded corners.
-    QCOMPARE_NE(image.pixel(4, 0), band);
-    QCOMPARE_NE(image.pixel(196, 36), band);
+    QCOMPARE_NE(image.pixel(4, 0), fill);
+    QCOMPARE_NE(image.pixel(196, 36), fill);
     if (accent.isValid())
         setThemeColor(before);
 }
@@ -578,14 +578,14 @@ void tst_PickerPanel::maskAtRestShowsOnlySelected()
         MaskProbe probe(&panel->listWidgets, panel);
         probe.setGeometry(panel->itemMaskWidget->geometry());
         const RecordingEngine &r = probe.record();
-        // The selected row's text in the band, the next one on its bottom edge, out of sight.
+        // The selected row's text in the mask, the next one on its bottom edge, out of sight.
         QCOMPARE(r.texts.size(), 2);
         QCOMPARE(r.texts[0].text, QStringLiteral("9"));
         QCOMPARE(r.texts[1].text, QStringLiteral("10"));
         QVERIFY(r.texts[1].pos.y() - r.texts[0].pos.y() == 37);
         QCOMPARE(r.texts[0].color, dark ? QColor(Qt::black) : QColor(Qt::white));
-        QCOMPARE(r.bands.size(), 1);
-        QCOMPARE(r.bands[0].second, themeColor());
+        QCOMPARE(r.masks.size(), 1);
+        QCOMPARE(r.masks[0].second, themeColor());
     }
 
     // One wheel step: the mask repaints at each step of the glide.

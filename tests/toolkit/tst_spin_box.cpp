@@ -108,8 +108,8 @@ private slots:
     void buttonGlyphs();
     void flyoutViewPaint_data();
     void flyoutViewPaint();
-    void focusBand_data();
-    void focusBand();
+    void underline_data();
+    void underline();
     void focusedBackground_data();
     void focusedBackground();
     void tabFocusOpensFlyoutOnce();
@@ -365,14 +365,14 @@ void tst_SpinBox::flyoutViewPaint()
     QCOMPARE(image.pixelColor(24, 3).rgb(), fill.rgb());
 }
 
-void tst_SpinBox::focusBand_data()
+void tst_SpinBox::underline_data()
 {
     QTest::addColumn<bool>("focused");
     QTest::newRow("focused") << true;
     QTest::newRow("not focused") << false;
 }
 
-void tst_SpinBox::focusBand()
+void tst_SpinBox::underline()
 {
     QFETCH(bool, focused);
     QWidget window;
@@ -392,7 +392,7 @@ void tst_SpinBox::focusBand()
     for (int y : {31, 32})
         QCOMPARE(probe::near(image.pixelColor(100, y), accent, 3), focused);
     QVERIFY(!probe::near(image.pixelColor(100, 29), accent, 40));
-    // The band's lower corners follow the 5 px radius.
+    // The underline's lower corners follow the 5 px radius.
     QVERIFY(!probe::near(image.pixelColor(0, 32), accent, 3));
 }
 

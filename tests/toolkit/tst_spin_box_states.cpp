@@ -91,7 +91,7 @@ private slots:
     void hiddenSymbolStillSteps();
     void contextMenuActions_data();
     void contextMenuActions();
-    void bandFollowsAccent();
+    void underlineFollowsAccent();
 };
 
 void tst_SpinBoxStates::stepButtonOpacity_data()
@@ -355,7 +355,7 @@ void tst_SpinBoxStates::contextMenuActions()
     QTRY_VERIFY(!menu);
 }
 
-void tst_SpinBoxStates::bandFollowsAccent()
+void tst_SpinBoxStates::underlineFollowsAccent()
 {
     QWidget window;
     auto *box = new SpinBox(&window);

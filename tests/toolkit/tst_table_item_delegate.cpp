@@ -10,7 +10,7 @@
 #include <QStandardItemModel>
 
 using namespace lumetta;
-using viewprobe::band;
+using viewprobe::rowFill;
 using viewprobe::describe;
 
 namespace {
@@ -62,8 +62,8 @@ private slots:
     void rowAlpha_data();
     void rowAlpha();
     void backgroundRoleWins();
-    void bandShape_data();
-    void bandShape();
+    void fillShape_data();
+    void fillShape();
     void indicator_data();
     void indicator();
     void checkBox_data();
@@ -128,10 +128,10 @@ void tst_TableItemDelegate::rowAlpha()
 
     const QImage image = viewprobe::paintViewport(&t.table);
     const int y = t.top(row) + kTableRowHeight / 2;
-    // Every cell of the row carries the same band; x 20 keeps clear of the bar.
+    // Every cell of the row carries the same fill; x 20 keeps clear of the bar.
     for (int x : {20, 150, 250}) {
         const QColor pixel = image.pixelColor(x, y);
-        QVERIFY2(viewprobe::sameBand(pixel, band(alpha)), qPrintable(QStringLiteral("x %1: %2").arg(x).arg(describe(pixel))));
+        QVERIFY2(viewprobe::sameFill(pixel, rowFill(alpha)), qPrintable(QStringLiteral("x %1: %2").arg(x).arg(describe(pixel))));
     }
 }
 
@@ -151,19 +151,19 @@ void tst_TableItemDelegate::backgroundRoleWins()
     const int y = t.top(1) + kTableRowHeight / 2;
     QCOMPARE(image.pixelColor(50, y), QColor(200, 0, 0));
     QCOMPARE(image.pixelColor(150, y), QColor(0, 0, 200));
-    QVERIFY(viewprobe::sameBand(image.pixelColor(250, y), band(25)));
+    QVERIFY(viewprobe::sameFill(image.pixelColor(250, y), rowFill(25)));
     // The bar is still drawn over the cell's own background.
     QVERIFY(viewprobe::isAccent(image.pixelColor(5, y)));
 }
 
-void tst_TableItemDelegate::bandShape_data()
+void tst_TableItemDelegate::fillShape_data()
 {
     QTest::addColumn<int>("columns");
     QTest::newRow("three columns") << 3;
     QTest::newRow("one column") << 1;
 }
 
-void tst_TableItemDelegate::bandShape()
+void tst_TableItemDelegate::fillShape()
 {
     QFETCH(int, columns);
     Table t(columns);
@@ -270,7 +270,7 @@ void tst_TableItemDelegate::checkBox()
     t.table.setItem(1, 1, cell);
     const QImage image = viewprobe::paintViewport(&t.table);
 
-    // Band of the row: 34 high from top + 2, centre at top + 18; box 19 x 19 from x + 15, centre - 9.5.
+    // Fill of the row: 34 high from top + 2, centre at top + 18; box 19 x 19 from x + 15, centre - 9.5.
     const int x = t.left(1) + 15;
     const int top = t.top(1) + 18 - 10;
     QCOMPARE(image.pixelColor(x - 2, top + 10).alpha(), 0);
@@ -282,12 +282,12 @@ void tst_TableItemDelegate::checkBox()
 
     if (state == Qt::Unchecked) {
         const QColor inside = image.pixelColor(x + 9, top + 10);
-        QVERIFY2(viewprobe::sameBand(inside, fill), qPrintable(describe(inside)));
+        QVERIFY2(viewprobe::sameFill(inside, fill), qPrintable(describe(inside)));
         // The outline's pen straddles the box edge at x + 0: half a pixel on each side.
         QColor half = outline;
         half.setAlpha(outline.alpha() / 2);
         const QColor edge = image.pixelColor(x - 1, top + 10);
-        QVERIFY2(viewprobe::sameBand(edge, half, 3), qPrintable(describe(edge)));
+        QVERIFY2(viewprobe::sameFill(edge, half, 3), qPrintable(describe(edge)));
         // The top edge at y + 0.5 covers its pixel row.
         const QColor topEdge = image.pixelColor(x + 9, top);
         QVERIFY2(qAbs(topEdge.alpha() - outline.alpha()) <= 12, qPrintable(describe(topEdge)));
@@ -478,7 +478,7 @@ void tst_TableItemDelegate::reparentedDelegatePaintsWithoutView()
     const QImage image = viewprobe::paintViewport(&t.table);
     // No alternate shading and no bar: both come from the view.
     QCOMPARE(image.pixelColor(150, t.top(0) + 19).alpha(), 0);
-    QVERIFY(viewprobe::sameBand(image.pixelColor(150, t.top(1) + 19), band(17)));
+    QVERIFY(viewprobe::sameFill(image.pixelColor(150, t.top(1) + 19), rowFill(17)));
     QCOMPARE(viewprobe::accentRun(image, 5, t.top(1), t.top(2)).first, -1);
     t.table.delegate->setParent(&t.table);
 }

@@ -361,7 +361,7 @@ void tst_TableView::borderVisible()
         QCOMPARE(bottomEdge().alpha(), 0);
         table.setBorderVisible(true);
         QCOMPARE(table.property("isBorderVisible").toBool(), true);
-        QVERIFY2(viewprobe::sameBand(bottomEdge(), border), qPrintable(viewprobe::describe(bottomEdge())));
+        QVERIFY2(viewprobe::sameFill(bottomEdge(), border), qPrintable(viewprobe::describe(bottomEdge())));
         table.setBorderVisible(false);
         QCOMPARE(bottomEdge().alpha(), 0);
     });

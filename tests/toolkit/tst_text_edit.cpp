@@ -105,10 +105,10 @@ private slots:
     void setUp();
     void layerFollowsSize_data() { addClasses(); }
     void layerFollowsSize();
-    void bandWhileFocused_data();
-    void bandWhileFocused();
-    void errorBand_data();
-    void errorBand();
+    void underlineWhileFocused_data();
+    void underlineWhileFocused();
+    void errorUnderline_data();
+    void errorUnderline();
     void clicksPassThrough_data() { addClasses(); }
     void clicksPassThrough();
     void contextMenu_data();
@@ -147,7 +147,7 @@ void tst_TextEdit::layerFollowsSize()
     QTRY_COMPARE(w.editor.layer->geometry(), QRect(0, 0, 220, 90));
 }
 
-void tst_TextEdit::bandWhileFocused_data()
+void tst_TextEdit::underlineWhileFocused_data()
 {
     QTest::addColumn<QString>("cls");
     QTest::addColumn<bool>("dark");
@@ -157,7 +157,7 @@ void tst_TextEdit::bandWhileFocused_data()
     QTest::newRow("TextBrowser, dark") << "TextBrowser" << true;
 }
 
-void tst_TextEdit::bandWhileFocused()
+void tst_TextEdit::underlineWhileFocused()
 {
     QFETCH(QString, cls);
     QFETCH(bool, dark);
@@ -176,7 +176,7 @@ void tst_TextEdit::bandWhileFocused()
     QVERIFY(w.bottom(2) != accent);
     QVERIFY(qAbs(qRed(w.bottom(2)) - qRed(accent)) < qAbs(qRed(w.bottom(3)) - qRed(accent))
             || qAbs(qGreen(w.bottom(2)) - qGreen(accent)) < qAbs(qGreen(w.bottom(3)) - qGreen(accent)));
-    // Rounded ends: the very corner stays clear, 5 px in the band is there.
+    // Rounded ends: the very corner stays clear, 5 px in the underline is there.
     QVERIFY(w.bottom(0, 0) != accent);
     QCOMPARE(w.bottom(0, 6), accent);
 
@@ -191,7 +191,7 @@ void tst_TextEdit::bandWhileFocused()
     QTRY_VERIFY(w.bottom(0) != themeColor().rgb());
 }
 
-void tst_TextEdit::errorBand_data()
+void tst_TextEdit::errorUnderline_data()
 {
     QTest::addColumn<QString>("cls");
     QTest::addColumn<bool>("dark");
@@ -201,7 +201,7 @@ void tst_TextEdit::errorBand_data()
     QTest::newRow("TextBrowser, dark") << "TextBrowser" << true;
 }
 
-void tst_TextEdit::errorBand()
+void tst_TextEdit::errorUnderline()
 {
     QFETCH(QString, cls);
     QFETCH(bool, dark);
@@ -210,7 +210,7 @@ void tst_TextEdit::errorBand()
 
     Window w(cls);
     QVERIFY(w.show());
-    // Unfocused, an error shows no band.
+    // Unfocused, an error shows no underline.
     setError(w.editor.area, true);
     QVERIFY(w.editor.layer->isError());
     QVERIFY(w.bottom(0) != red);
@@ -241,7 +241,7 @@ void tst_TextEdit::clicksPassThrough()
     } counter;
     w.editor.area->viewport()->installEventFilter(&counter);
 
-    // Over the text and over the band alike: the viewport gets the press.
+    // Over the text and over the underline alike: the viewport gets the press.
     const QRect r = w.editor.area->geometry();
     QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {}, r.center());
     QCOMPARE(counter.presses, 1);

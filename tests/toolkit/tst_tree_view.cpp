@@ -149,11 +149,11 @@ void tst_TreeView::overlayAndBar()
     }
     // A row 34 high at y 100 in a view 300 wide: overlay (4, 102) to (296, 132), bar (4, 109) to (7, 126).
     const QImage image = t.paintCell(QRect(rectX, 100, 200, 34), QStyle::State(state));
-    const QColor shade = viewprobe::band(9);
+    const QColor shade = viewprobe::rowFill(9);
     auto at = [&](int x, int y) { return image.pixelColor(x, y); };
     if (overlay) {
         for (QPoint p : {QPoint(150, 102), QPoint(150, 131), QPoint(5, 128), QPoint(295, 117)})
-            QVERIFY2(viewprobe::sameBand(at(p.x(), p.y()), shade), qPrintable(viewprobe::describe(at(p.x(), p.y()))));
+            QVERIFY2(viewprobe::sameFill(at(p.x(), p.y()), shade), qPrintable(viewprobe::describe(at(p.x(), p.y()))));
         for (QPoint p : {QPoint(150, 101), QPoint(150, 132), QPoint(3, 128), QPoint(296, 117)})
             QCOMPARE(at(p.x(), p.y()).alpha(), 0);
     } else {
@@ -193,7 +193,7 @@ void tst_TreeView::checkBox()
     const QImage image = t.paintCell(QRect(40, 100, 200, 34), QStyle::State_None, t.child);
     const QColor inside = image.pixelColor(72, 116);
     if (fill.isValid())
-        QVERIFY2(viewprobe::sameBand(inside, fill), qPrintable(viewprobe::describe(inside)));
+        QVERIFY2(viewprobe::sameFill(inside, fill), qPrintable(viewprobe::describe(inside)));
     else
         QVERIFY(viewprobe::isAccent(image.pixelColor(65, 109)));
     QCOMPARE(image.pixelColor(61, 116).alpha(), 0);
@@ -296,7 +296,7 @@ void tst_TreeView::border()
     QCOMPARE(bottomEdge().alpha(), 0);
     t.tree.setBorderVisible(true);
     QCOMPARE(t.tree.property("isBorderVisible").toBool(), true);
-    QVERIFY2(viewprobe::sameBand(bottomEdge(), border), qPrintable(viewprobe::describe(bottomEdge())));
+    QVERIFY2(viewprobe::sameFill(bottomEdge(), border), qPrintable(viewprobe::describe(bottomEdge())));
     t.tree.setBorderVisible(false);
     QCOMPARE(bottomEdge().alpha(), 0);
 }

@@ -14,20 +14,20 @@ using lumetta::SorvelIcon;
 
 namespace {
 
-// Bold bands of colour, so that a blur shows as soft edges between them.
-class Bands : public QWidget
+// Bold stripes of colour, so that a blur shows as soft edges between them.
+class Stripes : public QWidget
 {
 public:
-    Bands() { setWindowFlag(Qt::FramelessWindowHint); }
+    Stripes() { setWindowFlag(Qt::FramelessWindowHint); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         const QColor colours[] = {QColor(220, 40, 40), QColor(40, 160, 60), QColor(40, 80, 220), QColor(240, 200, 30)};
-        const int band = 40;
-        for (int i = 0; i * band < width(); ++i)
-            painter.fillRect(i * band, 0, band, height(), colours[i % 4]);
+        const int stripe = 40;
+        for (int i = 0; i * stripe < width(); ++i)
+            painter.fillRect(i * stripe, 0, stripe, height(), colours[i % 4]);
     }
 };
 
@@ -42,23 +42,23 @@ class tst_X11AcrylicMenu : public QObject
 private slots:
     void cleanup() { lumetta::setTheme(lumetta::Theme::LIGHT); }
 
-    void menuOverBands_data() { shot::themeRows(); }
-    void menuOverBands();
+    void menuOverStripes_data() { shot::themeRows(); }
+    void menuOverStripes();
 };
 
-void tst_X11AcrylicMenu::menuOverBands()
+void tst_X11AcrylicMenu::menuOverStripes()
 {
     QFETCH(bool, dark);
     QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
     QScreen *screen = QGuiApplication::primaryScreen();
     QCOMPARE(screen->devicePixelRatio(), 2.0);
 
-    Bands bands;
-    bands.setGeometry(QRect(screen->geometry().topLeft() + QPoint(20, 20), QSize(500, 400)));
-    bands.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bands));
-    // The menu grabs the screen: wait until the bands are on it.
-    const QPoint probe = bands.geometry().topLeft() + QPoint(10, 10);
+    Stripes stripes;
+    stripes.setGeometry(QRect(screen->geometry().topLeft() + QPoint(20, 20), QSize(500, 400)));
+    stripes.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stripes));
+    // The menu grabs the screen: wait until the stripes are on it.
+    const QPoint probe = stripes.geometry().topLeft() + QPoint(10, 10);
     QTRY_VERIFY(screen->grabWindow(0, probe.x(), probe.y(), 1, 1).toImage().pixelColor(0, 0).red() > 200);
 
     AcrylicMenu menu;
@@ -69,7 +69,7 @@ void tst_X11AcrylicMenu::menuOverBands()
     menu.addActions({&copy, &cut, &paste});
     menu.addSeparator();
     menu.addAction(&share);
-    const QPoint at = bands.mapToGlobal(QPoint(90, 60));
+    const QPoint at = stripes.mapToGlobal(QPoint(90, 60));
     QCursor::setPos(at);
     menu.exec(at, true, MenuAnimationType::DROP_DOWN);
     QTRY_COMPARE_WITH_TIMEOUT(menu.pos(), at - QPoint(12, 4), 5000);
@@ -84,7 +84,7 @@ void tst_X11AcrylicMenu::menuOverBands()
     const QImage list = menu.view->grab().toImage();
     QVERIFY(list.save(QStringLiteral("acrylic_menu_list") + (dark ? "_dark.png" : "_light.png")));
     QVERIFY(!shot::grabSaved(&menu, QStringLiteral("acrylic_menu"), dark,
-                             QRect(bands.geometry().topLeft(), QSize(360, 320)))
+                             QRect(stripes.geometry().topLeft(), QSize(360, 320)))
                  .isNull());
 
     // Blurred colour reaches the far corner of the list: not the bare grey tint.

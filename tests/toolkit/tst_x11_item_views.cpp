@@ -108,7 +108,7 @@ void tst_X11ItemViews::pointerHoversTableRow()
     QTest::mouseMove(table->viewport(), row.center());
     QTRY_COMPARE(table->delegate->hoverRow, 4);
 
-    // The viewport is transparent: its pixels are the band alone.
+    // The viewport is transparent: its pixels are the row fill alone.
     const QImage viewport = table->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const QColor pixel = viewport.pixelColor(row.right() - 10, row.top() + 4);
     QVERIFY2(qAbs(pixel.alpha() - 12) <= 1 && pixel.red() == (dark ? 255 : 0),

@@ -11,7 +11,7 @@
 
 #include "toolkit/common/color.h"
 #include "toolkit/common/config.h"
-#include "toolkit/common/pointer_guard.h"
+#include "toolkit/common/press_shield.h"
 
 namespace lumetta {
 
@@ -330,7 +330,7 @@ bool KeyClick::eventFilter(QObject *obj, QEvent *e)
 void setUpKeyboardButton(QAbstractButton *button, FocusMark::ShapeOf shape)
 {
     // Kept from a press while it has just come under a still pointer.
-    PointerGuard::instance();
+    PressShield::instance();
     // First: its filter runs last and hands the release to the button itself.
     KeyClick::install(button);
     FocusMark::install(button, std::move(shape));

@@ -37,13 +37,13 @@ const QRegion &nothingShown()
 // The pixels of the image that are painted at all.
 QRegion paintedArea(const QImage &image)
 {
-    // Rows with the same runs make one band of rectangles, as QRegion keeps them.
+    // Rows with the same runs make one block of rectangles, as QRegion keeps them.
     QList<QRect> rects;
-    std::vector<std::pair<int, int>> band, row;
-    int bandTop = 0;
-    auto closeBand = [&](int bottom) {
-        for (const auto &[left, right] : band)
-            rects.append(QRect(QPoint(left, bandTop), QPoint(right, bottom - 1)));
+    std::vector<std::pair<int, int>> block, row;
+    int blockTop = 0;
+    auto closeBlock = [&](int bottom) {
+        for (const auto &[left, right] : block)
+            rects.append(QRect(QPoint(left, blockTop), QPoint(right, bottom - 1)));
     };
     for (int y = 0; y < image.height(); ++y) {
         row.clear();
@@ -58,13 +58,13 @@ QRegion paintedArea(const QImage &image)
                 ++x;
             row.emplace_back(left, x - 1);
         }
-        if (row != band) {
-            closeBand(y);
-            band.swap(row);
-            bandTop = y;
+        if (row != block) {
+            closeBlock(y);
+            block.swap(row);
+            blockTop = y;
         }
     }
-    closeBand(image.height());
+    closeBlock(image.height());
     QRegion region;
     region.setRects(rects.constData(), int(rects.size()));
     return region;

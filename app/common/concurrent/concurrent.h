@@ -2,4 +2,4 @@
 
 // Entry point of the concurrency framework: the executor and its futures.
 #include "future.h"
-#include "task_manager.h"
+#include "task_executor.h"

@@ -4,18 +4,18 @@
 
 namespace cadmora {
 
-BusyRetry::BusyRetry(int busyWaitMs, int firstPauseMs, int longestPauseMs, int looks)
+BusyRetry::BusyRetry(int busyWaitMs, int firstPauseMs, int longestPauseMs, int peeks)
     : m_busyWaitMs(busyWaitMs)
     , m_firstPauseMs(firstPauseMs)
     , m_longestPauseMs(longestPauseMs)
-    , m_looks(looks)
+    , m_peeks(peeks)
     , m_pauseMs(firstPauseMs)
 {
 }
 
 BusyRetry BusyRetry::forWrites()
 {
-    return BusyRetry(kStoreBusyWaitMs, kStoreRetryPauseMs, kStoreLongestRetryPauseMs, kStoreLookMisses);
+    return BusyRetry(kStoreBusyWaitMs, kStoreRetryPauseMs, kStoreLongestRetryPauseMs, kStorePeekMisses);
 }
 
 BusyRetry BusyRetry::forReads()
@@ -32,12 +32,12 @@ int BusyRetry::busyWaitWithin(const QDeadlineTimer &limit) const
     return int(qBound(qint64(1), limit.remainingTime(), qint64(m_busyWaitMs)));
 }
 
-void BusyRetry::paused(bool byLook)
+void BusyRetry::paused(bool byPeek)
 {
-    // A lock that looks keep finding gone but the write does not (another
+    // A lock that peeks keep finding gone but the write does not (another
     // program's reader in a store without a write-ahead log) is waited out
     // by the pauses alone.
-    if (byLook)
+    if (byPeek)
         ++m_misses;
     ++m_tries;
     m_pauseMs = qMin(m_pauseMs * 2, m_longestPauseMs);

@@ -2,7 +2,7 @@
 
 namespace cadmora {
 
-DatabaseConnectionSettings::DatabaseConnectionSettings(const QSqlDatabase &db)
+StoreConnectionSettings::StoreConnectionSettings(const QSqlDatabase &db)
     : valid(db.isValid())
     , driver(db.driverName())
     , databaseName(db.databaseName())
@@ -14,7 +14,7 @@ DatabaseConnectionSettings::DatabaseConnectionSettings(const QSqlDatabase &db)
 {
 }
 
-QSqlDatabase DatabaseConnectionSettings::open(const QString &name) const
+QSqlDatabase StoreConnectionSettings::open(const QString &name) const
 {
     if (!valid)
         return QSqlDatabase();

@@ -5,14 +5,14 @@
 
 namespace cadmora {
 
-// What it takes to open another connection to the same database: read on the
+// What it takes to open another connection to the same store: read on the
 // thread that owns the given connection, used on the thread that opens the
 // new one (a connection belongs to the thread that opened it).
-struct DatabaseConnectionSettings
+struct StoreConnectionSettings
 {
-    explicit DatabaseConnectionSettings(const QSqlDatabase &db);
+    explicit StoreConnectionSettings(const QSqlDatabase &db);
 
-    // Makes a connection of that name to the database, not opened yet
+    // Makes a connection of that name to the store, not opened yet
     // (WorkerConnection opens it); an invalid one without a database.
     QSqlDatabase open(const QString &name) const;
 

@@ -77,11 +77,11 @@ NamedParams detachedParams(const NamedParams &params)
 bool isWritable(const QSqlDatabase &db, int busyWaitMs)
 {
     setBusyWait(db, 0);
-    QSqlQuery look(db);
-    const bool writable = look.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    QSqlQuery peek(db);
+    const bool writable = peek.exec(QStringLiteral("BEGIN IMMEDIATE"));
     if (writable)
-        look.exec(QStringLiteral("ROLLBACK"));
-    look.finish();
+        peek.exec(QStringLiteral("ROLLBACK"));
+    peek.finish();
     setBusyWait(db, busyWaitMs);
     return writable;
 }
@@ -106,7 +106,7 @@ ServiceBase *Database::service(const QString &name) const
 void Database::setDatabase(const QSqlDatabase &db)
 {
     m_taskService->taskDao()->setDatabase(db);
-    emit databaseChanged(db);
+    emit connectionChanged(db);
 }
 
 DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
@@ -131,7 +131,7 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
     connect(m_keptReplay.get(), &KeptWriteReplay::keptTasksDeletedLater, this,
             &DatabaseThread::keptTasksDeletedLater, Qt::DirectConnection);
     // The connection the worker clones, as the reader opens it.
-    m_connection = std::make_shared<const DatabaseConnectionSettings>(
+    m_connection = std::make_shared<const StoreConnectionSettings>(
         QSqlDatabase::database(m_source.isValid() ? m_source.connectionName()
                                                   : QString::fromLatin1(QSqlDatabase::defaultConnection),
                                false));
@@ -147,9 +147,9 @@ DatabaseThread::DatabaseThread(const QSqlDatabase &db, QObject *parent)
             Qt::DirectConnection);
     // The worker serves through a registry of its own: a change of connection
     // reaches it in turn, after the requests made before it.
-    connect(m_database, &Database::databaseChanged, this,
+    connect(m_database, &Database::connectionChanged, this,
             [this](const QSqlDatabase &changed) {
-                enqueue(ConnectionJob{SqlRequest(), std::make_shared<const DatabaseConnectionSettings>(changed)});
+                enqueue(ConnectionJob{SqlRequest(), std::make_shared<const StoreConnectionSettings>(changed)});
             },
             Qt::DirectConnection);
 }
@@ -192,7 +192,7 @@ void DatabaseThread::onFetchData(const SqlRequest &request)
         m_database->taskService()->setDatabase(db);
         SqlRequest answered = request;
         answered.params = NamedParams();
-        enqueue(ConnectionJob{std::move(answered), std::make_shared<const DatabaseConnectionSettings>(db)});
+        enqueue(ConnectionJob{std::move(answered), std::make_shared<const StoreConnectionSettings>(db)});
         return;
     }
     SqlRequest queued = request;
@@ -568,15 +568,15 @@ Served DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const Sql
         // is in the kept file from this refusal on: a kill from now on loses
         // none of it; the user is told only once the wait has lasted.
         {
-            // The pause that follows puts it in the file at its first look
+            // The pause that follows puts it in the file at its first turn
             // (noteLockWait), before it waits at all.
             const QueueLock lock(m_queue);
             m_keptPolicy->keepWhatWaits(lock);
         }
         waitedForLock = true;
         lockRefusal = refusal;
-        bool byLook = false;
-        const int nextWaitMs = pauseBeforeRetry(retry, request, waited, db, busyWaitMs, &byLook);
+        bool byPeek = false;
+        const int nextWaitMs = pauseBeforeRetry(retry, request, waited, db, busyWaitMs, &byPeek);
         if (nextWaitMs <= 0) {
             waitEnd = QStringLiteral("the quit's time was up");
             const QueueLock lock(m_queue);
@@ -591,41 +591,41 @@ Served DatabaseThread::serve(Database &worker, const QSqlDatabase &db, const Sql
         }
         if (nextWaitMs != busyWaitMs)
             setBusyWait(db, busyWaitMs = nextWaitMs);
-        retry.paused(byLook);
+        retry.paused(byPeek);
     }
 }
 
 int DatabaseThread::pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
-                                     const QSqlDatabase &db, int busyWaitMs, bool *byLook)
+                                     const QSqlDatabase &db, int busyWaitMs, bool *byPeek)
 {
-    const bool looks = retry.looks();
-    *byLook = false;
+    const bool peeks = retry.peeks();
+    *byPeek = false;
     QueueLock lock(m_queue);
     const QDeadlineTimer pause(retry.pauseMs(m_stopping));
     const bool wasStopping = m_stopping;
-    QDeadlineTimer lookAt(kStoreLookMs);
-    // The deletes of the waiting tasks are looked for as often as the
-    // lock's end: what another copy deleted is not told as waiting.
-    QDeadlineTimer deletesAt(kStoreLookMs);
+    QDeadlineTimer peekAt(kStorePeekMs);
+    // The deletes of the waiting tasks are looked for as often as the lock
+    // is peeked at: what another copy deleted is not told as waiting.
+    QDeadlineTimer deletesAt(kStorePeekMs);
     for (;;) {
         // Each request that comes wakes the pause: the number told may change.
         noteLockWait(request, waited, lock);
         if (deletesAt.hasExpired()) {
             lock.without([&] { lookForDeletesElsewhere(db, busyWaitMs); });
-            deletesAt = QDeadlineTimer(kStoreLookMs);
+            deletesAt = QDeadlineTimer(kStorePeekMs);
             noteLockWait(request, waited, lock);
         }
         if (pause.hasExpired() || m_stopping != wasStopping || (m_stopping && m_deadline.hasExpired()))
             break;
-        if (looks && lookAt.hasExpired()) {
-            *byLook = lock.without([&] { return isWritable(db, busyWaitMs); });
-            if (*byLook)
+        if (peeks && peekAt.hasExpired()) {
+            *byPeek = lock.without([&] { return isWritable(db, busyWaitMs); });
+            if (*byPeek)
                 break;
-            lookAt = QDeadlineTimer(kStoreLookMs);
+            peekAt = QDeadlineTimer(kStorePeekMs);
         }
         QDeadlineTimer until = pause;
-        if (looks && lookAt < until)
-            until = lookAt;
+        if (peeks && peekAt < until)
+            until = peekAt;
         if (deletesAt < until)
             until = deletesAt;
         if (m_stopping && m_deadline < until)

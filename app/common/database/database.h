@@ -1,6 +1,6 @@
 #pragma once
 
-// Front door of task persistence: the request channel to the one database
+// Front door of task persistence: the request channel to the one store
 // thread, the thread itself with its service registry, and the initialiser.
 #include "app/common/database/busy_retry.h"
 #include "app/common/database/db_initializer.h"
@@ -25,7 +25,7 @@ namespace cadmora {
 // without a shutdown() of its own.
 inline constexpr int kStoreEndLimitMs = 5000;
 
-// The service registry of the database thread.
+// The service registry of the store thread.
 class Database : public QObject
 {
     Q_OBJECT
@@ -37,19 +37,19 @@ public:
     TaskService *taskService() const { return m_taskService.get(); }
     // The service registered under `name`, or nullptr.
     ServiceBase *service(const QString &name) const;
-    // Re-points the task service's data access to `db`. A database thread
+    // Re-points the task service's data access to `db`. A store thread
     // whose registry this is follows with a connection of its own to the same
-    // database, opened inside the worker.
+    // store, opened inside the worker.
     void setDatabase(const QSqlDatabase &db);
 
 signals:
-    void databaseChanged(const QSqlDatabase &db);
+    void connectionChanged(const QSqlDatabase &db);
 
 private:
     std::unique_ptr<TaskService> m_taskService;
 };
 
-struct DatabaseConnectionSettings;
+struct StoreConnectionSettings;
 class DeletesElsewhere;
 class KeptWriteReplay;
 class KeptWritesPolicy;
@@ -90,7 +90,7 @@ public:
     // Looks the operation up (on the calling thread) and queues it. A name
     // that matches nothing is refused: errorOccurred, nothing queued. A
     // "setDatabase" request re-points both registries; the worker's gets a
-    // connection of its own to that database.
+    // connection of its own to that store.
     void onFetchData(const cadmora::SqlRequest &request);
 
     // At exit: refuses every later request, serves what is queued for up to
@@ -179,13 +179,13 @@ private:
     Served serve(Database &worker, const QSqlDatabase &db, const SqlRequest &request, bool fromFile,
                  const std::function<void()> &beforeTry = {});
     // The pause of `retry` before a busy store is tried again, cut short by
-    // a quit, and where it looks by the lock's end (a look at `db` every
-    // kStoreLookMs, after which SQLite's wait there is `busyWaitMs` again;
-    // `*byLook` then set); answers how long SQLite may then wait for the
+    // a quit, and where it peeks for the lock's end (a peek at `db` every
+    // kStorePeekMs, after which SQLite's wait there is `busyWaitMs` again;
+    // `*byPeek` then set); answers how long SQLite may then wait for the
     // lock, 0 when the quit's time is up. Tells of the wait once it has
     // lasted (`waited`).
     int pauseBeforeRetry(const BusyRetry &retry, const SqlRequest &request, const QElapsedTimer &waited,
-                         const QSqlDatabase &db, int busyWaitMs, bool *byLook);
+                         const QSqlDatabase &db, int busyWaitMs, bool *byPeek);
     // Puts what came since in the kept file, and has the wait told once it
     // is due or its number changed (StoreLockNotices).
     void noteLockWait(const SqlRequest &request, const QElapsedTimer &waited, QueueLock &lock);
@@ -231,8 +231,8 @@ private:
     std::unique_ptr<StoreLockNotices> m_lockNotices;
     // Serves the reads ahead of writes; started with the first.
     std::unique_ptr<StoreReader> m_reader;
-    // The database the worker's connection is to now.
-    std::shared_ptr<const DatabaseConnectionSettings> m_connection;
+    // The store the worker's connection is to now.
+    std::shared_ptr<const StoreConnectionSettings> m_connection;
 };
 
 } // namespace cadmora

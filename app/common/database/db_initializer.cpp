@@ -155,7 +155,7 @@ QString prepare(QSqlDatabase &db)
     }
     {
         // An index that another program's lock keeps off is left to a later
-        // start; the tidy-up of the ownership is the database thread's.
+        // start; the tidy-up of the ownership is the store thread's.
         const BusyWaitOff noWait(db);
         if (!TaskService(db).createTable())
             return QCoreApplication::translate("DBInitializer", "its task table cannot be created");

@@ -12,7 +12,7 @@ class DBInitializer
 {
 public:
     static inline const QString CONNECTION_NAME = QStringLiteral("main");
-    // The database file: DB_PATH() of the data folder.
+    // The store file: DB_PATH() of the data folder.
     static QString STORE_FILE();
 
     // Registers and opens the connection CONNECTION_NAME, checks that the file
@@ -25,7 +25,7 @@ public:
     static bool init(QString *errorString = nullptr);
 
     // Per-connection settings of an open connection: the syncing that suits
-    // the file's journal mode (init puts the task database in WAL mode).
+    // the file's journal mode (init puts the store in WAL mode).
     static void tuneConnection(const QSqlDatabase &db);
 };
 

@@ -12,7 +12,7 @@ namespace cadmora {
 
 namespace {
 
-// Which of `ids` the record of deleted ids notes (TaskDao::deletedAmong),
+// Which of `ids` the table of deleted ids notes (TaskDao::deletedAmong),
 // without SQLite's wait, which is `busyWaitMs` again after: a task finishing
 // meanwhile is not held up by the look.
 std::optional<QSet<QString>> deletedAmong(const QSqlDatabase &db, const QStringList &ids, int busyWaitMs)

@@ -14,15 +14,15 @@ namespace cadmora {
 // The tasks whose writes waited for another program's lock, deleted in the
 // store meanwhile by another copy of this program that read them from the
 // kept file: their writes store nothing of them, and they leave the lists.
-// Looked for in the store's record of deleted ids while the writes wait,
+// Looked for in the store's table of deleted ids while the writes wait,
 // and, once a write is through, at a pace of its own while the kept file is
 // there (that copy may store its delete after). Used by the store's worker
 // alone.
 class DeletesElsewhere
 {
 public:
-    // Which of the tasks `requests` store the record on `db` notes as
-    // deleted and were not found so before in this wait (SQLite's wait
+    // Which of the tasks `requests` store the table of deleted ids on `db`
+    // notes as deleted and were not found so before in this wait (SQLite's wait
     // `busyWaitMs` after the look).
     QStringList lookAmong(const QSqlDatabase &db, const QList<SqlRequest> &requests, int busyWaitMs);
     // The finished tasks the waiting `requests` store, but those found

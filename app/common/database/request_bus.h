@@ -1,6 +1,6 @@
 #pragma once
 
-// The request channel to the database thread: a request names an operation
+// The request channel to the store thread: a request names an operation
 // of a service and its parameters, and its answer comes back to the slot it
 // gave, on the GUI thread.
 #include "app/common/database/utils/named_params.h"
@@ -78,7 +78,7 @@ signals:
 // The process-wide request channel; lives until the process ends.
 SqlSignalBus *sqlSignalBus();
 
-// Asks the database thread to run `method` of `service` with `params`; the
+// Asks the store thread to run `method` of `service` with `params`; the
 // answer later reaches `slot` on the GUI thread. Never waits.
 void sqlRequest(const QString &service, const QString &method, SqlSlot slot = {}, NamedParams params = {});
 // The same, with the slot tied to the lifetime of `context`.

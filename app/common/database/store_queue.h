@@ -16,7 +16,7 @@
 
 namespace cadmora {
 
-struct DatabaseConnectionSettings;
+struct StoreConnectionSettings;
 
 // A request to serve. A write kept in the file of kept writes carries its key
 // there.
@@ -36,7 +36,7 @@ struct RequestJob
 struct ConnectionJob
 {
     SqlRequest request;
-    std::shared_ptr<const DatabaseConnectionSettings> connection;
+    std::shared_ptr<const StoreConnectionSettings> connection;
 };
 
 // The read of the kept file (DatabaseThread::keepWritesIn): nothing to serve

@@ -94,7 +94,7 @@ void StoreReader::run()
 {
     WorkerConnection connection(QStringLiteral("reader-%1").arg(quintptr(this), 0, 16),
                                 BusyRetry::forReads().busyWaitMs());
-    std::shared_ptr<const DatabaseConnectionSettings> opened;
+    std::shared_ptr<const StoreConnectionSettings> opened;
     std::unique_ptr<Database> reader;
     Read read;
     bool failed = false;
@@ -130,7 +130,7 @@ bool StoreReader::serve(Database &reader, const Read &read)
     bool told = false;
     QElapsedTimer waited;
     waited.start();
-    // The store's words for the lock: SQLite's, or those of the look at it.
+    // The store's words for the lock: SQLite's, or those of the peek at it.
     QString lockReason;
     // Told once the wait is over, in one entry of the log.
     const auto endWait = [&](const QString &end) {
@@ -152,17 +152,17 @@ bool StoreReader::serve(Database &reader, const Read &read)
     for (;;) {
         // A statement made while the store is held cannot read the schema,
         // and then fails for its parameters, not for the lock.
-        QSqlQuery probe(service->taskDao()->getDatabase());
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && SqlQuery::isBusy(probe.lastError())) {
-            lockReason = SqlQuery::reasonOf(probe.lastError());
-            probe.finish();
+        QSqlQuery peek(service->taskDao()->getDatabase());
+        if (!peek.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && SqlQuery::isBusy(peek.lastError())) {
+            lockReason = SqlQuery::reasonOf(peek.lastError());
+            peek.finish();
             if (!waitForStore()) {
                 endWait(QStringLiteral("the reads stopped"));
                 return false;
             }
             continue;
         }
-        probe.finish();
+        peek.finish();
         QVariant result;
         try {
             result = service->call(request.method, params);

@@ -13,7 +13,7 @@
 namespace cadmora {
 
 class Database;
-struct DatabaseConnectionSettings;
+struct StoreConnectionSettings;
 class TaskService;
 
 // Serves the task lists' reads, and the reads of one task by its id that a
@@ -35,8 +35,8 @@ public:
     {
         SqlRequest request;
         WritesAhead ahead;
-        // The database the writes ahead go to.
-        std::shared_ptr<const DatabaseConnectionSettings> connection;
+        // The store the writes ahead go to.
+        std::shared_ptr<const StoreConnectionSettings> connection;
     };
 
     explicit StoreReader(QObject *parent = nullptr);

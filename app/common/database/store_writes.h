@@ -28,7 +28,7 @@ struct StoreWrite
         Change,
         // Changes one field (`field`) of the task of its id.
         ChangeField,
-        // Deletes the tasks of its ids; the deleted-ids record notes them
+        // Deletes the tasks of its ids; the table of deleted ids notes them
         // (TaskDao), also those without a row.
         Delete,
         // Deletes every task, each noted as deleted.
@@ -40,7 +40,7 @@ struct StoreWrite
     Effect effect;
     Names names;
 
-    // Whether the deleted-ids record notes what it deletes.
+    // Whether the table of deleted ids notes what it deletes.
     bool notesDeleted() const { return effect == Effect::Delete || effect == Effect::Clear; }
 };
 
@@ -66,7 +66,7 @@ public:
     // The ids of the tasks it writes; no value for every task (a clear, or
     // a request that is no write).
     static std::optional<QSet<QString>> touchedIds(const SqlRequest &request);
-    // The ids it deletes, as the deleted-ids record notes them: empty when
+    // The ids it deletes, as the table of deleted ids notes them: empty when
     // it deletes nothing, no value for every stored task (a clear).
     static std::optional<QStringList> deletedIds(const SqlRequest &request);
     // The request without the tasks it stores that `isStored` names; no

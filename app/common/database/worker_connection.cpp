@@ -38,7 +38,7 @@ void WorkerConnection::cloneOf(const QString &sourceName)
     open(m_db);
 }
 
-void WorkerConnection::switchTo(const DatabaseConnectionSettings *settings,
+void WorkerConnection::switchTo(const StoreConnectionSettings *settings,
                                 const std::function<void(const QSqlDatabase &)> &repoint)
 {
     const QString name = QStringLiteral("%1-%2").arg(m_baseName).arg(++m_opened);

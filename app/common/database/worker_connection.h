@@ -8,15 +8,15 @@
 
 namespace cadmora {
 
-struct DatabaseConnectionSettings;
+struct StoreConnectionSettings;
 
 // How long SQLite waits for another connection's lock before it refuses.
 void setBusyWait(const QSqlDatabase &db, int ms);
 
-// A database thread's own connection, made, used and dropped on that thread:
+// A store thread's own connection, made, used and dropped on that thread:
 // a connection belongs to the thread that opened it, and so do the queries
 // made on it. Each one it opens has a name of its own and what every
-// connection of the database threads gets: SQLite's wait for a lock
+// connection of the store threads gets: SQLite's wait for a lock
 // (`busyWaitMs`, BusyRetry) from the first statement on, its refusals for a
 // lock left to the thread to tell as one wait (SqlQuery::setLocksWaitedOut),
 // and the store's tuning; one that cannot be opened is logged, once while
@@ -37,10 +37,10 @@ public:
     // Opens a clone of the connection `sourceName` under the base name, when
     // there is such a connection.
     void cloneOf(const QString &sourceName);
-    // Opens one to the database `settings` name (none: an invalid
+    // Opens one to the store `settings` name (none: an invalid
     // connection) in place of the one it holds: `repoint` is given the new
     // one before the old one closes, so that the queries on the old go first.
-    void switchTo(const DatabaseConnectionSettings *settings,
+    void switchTo(const StoreConnectionSettings *settings,
                   const std::function<void(const QSqlDatabase &)> &repoint);
     // Closes it and opens it anew: the file may have been mended meanwhile.
     void reopen();

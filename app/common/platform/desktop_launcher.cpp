@@ -37,10 +37,10 @@ bool inSandbox()
 
 // Waits, without holding the window, for the status a started opener ends
 // with, and tells a failure. Gone, it lets the opener go on untold.
-class OpenerWatch final : public QObject
+class OpenerStatusWait final : public QObject
 {
 public:
-    OpenerWatch(QObject *parent, int statusPipe, OpenFailureHandler failed)
+    OpenerStatusWait(QObject *parent, int statusPipe, OpenFailureHandler failed)
         : QObject(parent)
         , m_pipe(statusPipe)
         , m_notifier(statusPipe, QSocketNotifier::Read, this)
@@ -49,7 +49,7 @@ public:
         connect(&m_notifier, &QSocketNotifier::activated, this, [this] { take(); });
     }
 
-    ~OpenerWatch() override { ::close(m_pipe); }
+    ~OpenerStatusWait() override { ::close(m_pipe); }
 
 private:
     void take()
@@ -112,15 +112,15 @@ bool DesktopLauncher::launch(const QUrl &url, OpenFailureHandler failed)
     int status[2];
     if (::pipe2(status, O_CLOEXEC) != 0)
         return startDetachedProcess(opener, arguments);
-    const bool started = startWatchedDetachedProcess(opener, arguments, status[1]);
+    const bool started = startDetachedProcessTellingStatus(opener, arguments, status[1]);
     ::close(status[1]);
     if (!started) {
         ::close(status[0]);
         return false;
     }
-    auto *watch = new OpenerWatch(this, status[0], std::move(failed));
+    auto *wait = new OpenerStatusWait(this, status[0], std::move(failed));
     // Past its answer the opener has handed it on.
-    QTimer::singleShot(m_answerWindow, watch, &QObject::deleteLater);
+    QTimer::singleShot(m_answerWindow, wait, &QObject::deleteLater);
     return true;
 }
 

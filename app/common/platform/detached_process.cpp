@@ -66,8 +66,9 @@ bool start(const QString &program, const QStringList &arguments, const QString &
     // which init adopts, runs the program, while the child ends at once (Qt
     // holds this program still until the child's exec or end). A failed exec
     // still reaches QProcess: the grandchild holds the start pipe until its
-    // exec. A watched program is run by a child of the grandchild, which
-    // waits for it. _Fork, not fork: no atfork handler may run here.
+    // exec. A program whose status is told is run by a child of the
+    // grandchild, which waits for it. _Fork, not fork: no atfork handler may
+    // run here.
     starter.setChildProcessModifier([statusPipe] {
         restoreOpenFileLimitInChild();
         ::setsid();
@@ -76,7 +77,7 @@ bool start(const QString &program, const QStringList &arguments, const QString &
             ::_exit(grandchild > 0 ? 0 : 127);
         if (statusPipe < 0)
             return;
-        // Unwatched where no waiter can be made: the pipe closes at the exec.
+        // Untold where no waiter can be made: the pipe closes at the exec.
         const pid_t runner = ::_Fork();
         if (runner > 0)
             waitAndTell(runner, statusPipe);
@@ -95,7 +96,7 @@ bool startDetachedProcess(const QString &program, const QStringList &arguments, 
     return start(program, arguments, workingDirectory, -1);
 }
 
-bool startWatchedDetachedProcess(const QString &program, const QStringList &arguments, int statusPipe)
+bool startDetachedProcessTellingStatus(const QString &program, const QStringList &arguments, int statusPipe)
 {
     return start(program, arguments, QString(), statusPipe);
 }

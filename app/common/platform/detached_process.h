@@ -8,7 +8,7 @@ namespace cadmora {
 // Starts a program that outlives this one, in a session of its own, with the
 // open-file limit this program was started with (QProcess::startDetached
 // would hand it the raised one: it runs no child modifier). False when the
-// program could not be run; the program itself is not watched.
+// program could not be run; nothing waits for the program itself.
 bool startDetachedProcess(const QString &program, const QStringList &arguments,
                           const QString &workingDirectory = QString());
 
@@ -18,6 +18,6 @@ bool startDetachedProcess(const QString &program, const QStringList &arguments,
 // pipe opened with O_CLOEXEC, which the caller then closes. Nothing is
 // written when that cannot be told; the program goes on when the reader has
 // gone.
-bool startWatchedDetachedProcess(const QString &program, const QStringList &arguments, int statusPipe);
+bool startDetachedProcessTellingStatus(const QString &program, const QStringList &arguments, int statusPipe);
 
 } // namespace cadmora

@@ -1,6 +1,6 @@
 #include "app/common/stream/network_fetch.h"
 
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/utils.h"
 
 #include <QCoreApplication>

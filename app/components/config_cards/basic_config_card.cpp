@@ -1,6 +1,6 @@
 #include "app/components/config_cards/basic_config_card.h"
 
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
 #include "app/common/icon.h"
 #include "app/common/stream/media_parser.h"

@@ -131,12 +131,12 @@ void LiveDownloadingTaskCard::_onStopButtonClicked()
         return;
     // As for the delete question: the card may show another recording by now.
     if (task == asked || showsTask(asked))
-        stopRecording();
+        finishLiveRecordingTask();
     else
         emit stopConfirmed(asked);
 }
 
-void LiveDownloadingTaskCard::stopRecording()
+void LiveDownloadingTaskCard::finishLiveRecordingTask()
 {
     const TaskPtr stopped = task;
     bool stopping = false;

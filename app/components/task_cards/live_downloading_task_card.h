@@ -22,7 +22,7 @@ public:
     // Ends the recording, keeping what was recorded: the card says it is
     // stopping until the recording's end moves it; it emits deleted when
     // nothing of the recording runs any more.
-    void stopRecording();
+    void finishLiveRecordingTask();
 
     IconWidget *timeIcon;
     CaptionLabel *timeLabel;

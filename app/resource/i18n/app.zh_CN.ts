@@ -550,7 +550,7 @@
     </message>
 </context>
 <context>
-    <name>KeptVideosBar</name>
+    <name>SparedVideosBar</name>
     <message>
         <source>Video kept</source>
         <translation>视频已保留</translation>
@@ -1501,7 +1501,7 @@
     </message>
 </context>
 <context>
-    <name>UnreadableRunsBar</name>
+    <name>UnreadableJournalBar</name>
     <message>
         <source>Record of downloads unreadable</source>
         <translation>下载记录无法读取</translation>

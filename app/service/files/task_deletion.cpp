@@ -64,7 +64,7 @@ void TaskDeletion::add(const QList<TaskPtr> &tasks)
     if (tasks.isEmpty())
         return;
     const std::shared_ptr<State> state = m_state;
-    // Texts, not variants: the request is copied for the database thread
+    // Texts, not variants: the request is copied for the store thread
     // item by item when it holds variants, which for a long history keeps
     // this thread busy.
     QStringList ids;

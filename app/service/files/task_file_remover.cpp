@@ -1,6 +1,6 @@
 #include "task_file_remover.h"
 
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/service/names/save_folder_rule.h"
 #include "app/service/files/entry_removal.h"
 #include "app/service/files/task_file_paths.h"
@@ -106,7 +106,7 @@ QString TaskFileRemover::Outcome::whyNotRemoved() const
     return QString();
 }
 
-bool TaskFileRemover::Outcome::keptVideos() const
+bool TaskFileRemover::Outcome::sparedVideos() const
 {
     return std::any_of(m_videos.cbegin(), m_videos.cend(), [](const Video &video) {
         return video.fate != VideoRemoval::Removed && video.fate != VideoRemoval::Absent;
@@ -139,18 +139,18 @@ void TaskFileRemover::Outcome::addVideo(const QString &file, const QString &file
         video = {file, fileName, fate, failure};
 }
 
-void TaskFileRemover::Outcome::addFilesKept(const QStringList &names)
+void TaskFileRemover::Outcome::addFilesSpared(const QStringList &names)
 {
     for (const QString &name : names) {
-        if (!m_filesKept.contains(name))
-            m_filesKept << name;
+        if (!m_filesSpared.contains(name))
+            m_filesSpared << name;
     }
 }
 
 void TaskFileRemover::Outcome::add(const Outcome &other)
 {
     foldersRemoved += other.foldersRemoved;
-    addFilesKept(other.m_filesKept);
+    addFilesSpared(other.m_filesSpared);
     for (const Video &video : other.m_videos)
         addVideo(video.file, video.fileName, video.fate, video.failure);
 }
@@ -337,7 +337,7 @@ TaskFileRemover::Answers TaskFileRemover::removeFiles(const std::vector<Job> &jo
                     && removeMarkedChildFolder(QFileInfo(folder).path(), job.task.fileName, job.task.tmpFolderMark);
             }
             if (job.runFiles)
-                answer.filesKept = removeRunEntries(job.task, [&job] { return job.begun->names(); });
+                answer.filesSpared = removeRunEntries(job.task, [&job] { return job.begun->names(); });
         } catch (const std::invalid_argument &) {
             // Without a file name or folder there are no files to name.
         }
@@ -358,7 +358,7 @@ void TaskFileRemover::complete(const std::vector<Entry> &entries, const Answers 
             outcome.foldersRemoved << entry.task;
         }
         outcome.addVideo(answer.videoFile, entry.task->fileName, answer.video, answer.failure);
-        outcome.addFilesKept(answer.filesKept);
+        outcome.addFilesSpared(answer.filesSpared);
         if (--entry.request->left == 0 && entry.request->done)
             entry.request->done(outcome);
     }

@@ -46,7 +46,7 @@ public:
         // The tasks whose temporary folder went.
         QList<TaskPtr> foldersRemoved;
 
-        // The file names of the tasks whose video was kept: what is there is
+        // The file names of the tasks whose video was spared: what is there is
         // not the file the task saved, is that file changed since (its time
         // alone), or cannot be told to be; and of those
         // whose video could not be read or removed, with the system's words
@@ -59,12 +59,12 @@ public:
         QStringList videosNotKnown() const { return namesOf(VideoRemoval::NotKnown); }
         QStringList videosNotRemoved() const { return namesOf(VideoRemoval::Failed); }
         QString whyNotRemoved() const;
-        bool keptVideos() const;
+        bool sparedVideos() const;
         // The names of the files named like what a run writes that stayed
         // with its removal (RunFiles), not known to be its own: the user's
         // track made while it ran. Each once, in the order they were met.
-        const QStringList &filesKept() const { return m_filesKept; }
-        void addFilesKept(const QStringList &names);
+        const QStringList &filesSpared() const { return m_filesSpared; }
+        void addFilesSpared(const QStringList &names);
 
         // What became of the video of the task `fileName`, the file `file`
         // (SaveFolderRule::entryKey); `failure` the system's words for Failed.
@@ -85,7 +85,7 @@ public:
         // In the order they were first met.
         QList<Video> m_videos;
         QHash<QString, qsizetype> m_byFile;
-        QStringList m_filesKept;
+        QStringList m_filesSpared;
     };
     using Done = std::function<void(const Outcome &)>;
     // The file names of this program's downloads, other than the task's own,
@@ -135,7 +135,7 @@ public:
 
 signals:
     // The removal of videos was asked for (remove or hold with Video): what
-    // was told of the videos an earlier delete kept may no longer hold.
+    // was told of the videos an earlier delete spared may no longer hold.
     void videosToGo();
     // Some names are no longer pending.
     void released();
@@ -188,7 +188,7 @@ private:
         // Why, when the video could not be removed.
         QString failure;
         // With runFiles: what stayed (removeRunEntries).
-        QStringList filesKept;
+        QStringList filesSpared;
     };
     using Answers = std::vector<Answer>;
     class NameHold;

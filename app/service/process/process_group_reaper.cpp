@@ -1,6 +1,6 @@
 #include "process_group_reaper.h"
 
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/logger.h"
 #include "app/service/process/adopted_children.h"
 #include "app/service/process/process_guard.h"

@@ -1,6 +1,6 @@
 #include "download_run.h"
 
-#include "app/service/run/run_record.h"
+#include "app/service/run/journalled_runs.h"
 #include "app/service/files/task_file_remover.h"
 #include "app/service/files/file_clock.h"
 
@@ -8,11 +8,11 @@
 
 namespace cadmora {
 
-DownloadRun::DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, RunRecord &record)
+DownloadRun::DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, JournalledRuns &journal)
     : m_task(std::move(task))
     , m_process(process)
     , m_taskLog(std::move(taskLog))
-    , m_record(record)
+    , m_journal(journal)
 {
 }
 
@@ -35,7 +35,7 @@ void DownloadRun::started()
 {
     m_group = m_task->pid.value_or(0);
     // Kept till its task is stored: a kill of this program loses it not.
-    m_record.begun(*m_task);
+    m_journal.begun(*m_task);
 }
 
 QString DownloadRun::readOutput()
@@ -48,7 +48,7 @@ QString DownloadRun::readOutput()
     m_diskFull.read(chunk);
     if (const std::optional<VODDownloadProgressInfo> last = parseLastVodProgress(chunk))
         m_reportedAll = last->totalChunks > 0 && last->currentChunk >= last->totalChunks;
-    m_record.lookForMarks(*m_task);
+    m_journal.takeMarks(*m_task);
     m_openFiles.sample(*m_task, m_group);
     return chunk;
 }
@@ -58,7 +58,7 @@ void DownloadRun::tellKind(bool live)
     m_task->isLive = live;
     m_task->liveKnown = true;
     // Should this program be killed now, the next start knows a recording.
-    m_record.kindTold(*m_task);
+    m_journal.kindTold(*m_task);
 }
 
 void DownloadRun::ask()

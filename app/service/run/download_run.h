@@ -18,20 +18,21 @@
 namespace cadmora {
 
 class Logger;
-class RunRecord;
+class JournalledRuns;
 class TaskFileRemover;
 
 // One download from its downloader's start until its end has been handled:
 // its task, its process, the decoder of its output, what it said last of
 // why it gives up and whether it said its disk is full, the check of its
-// video, and its task log, where its end is told. It keeps the record of the
-// runs (RunRecord) told of its start and of what its output may have made.
+// video, and its task log, where its end is told. It keeps the journal of
+// the runs (JournalledRuns) told of its start and of what its output may
+// have made.
 // The process is the caller's to delete (later: it may be in one of its own
 // signals).
 class DownloadRun
 {
 public:
-    DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, RunRecord &record);
+    DownloadRun(TaskPtr task, QProcess *process, std::shared_ptr<Logger> taskLog, JournalledRuns &journal);
     DownloadRun(const DownloadRun &) = delete;
     DownloadRun &operator=(const DownloadRun &) = delete;
 
@@ -47,14 +48,14 @@ public:
     // downloads of this program (its own among them) that its name touches.
     void begin(TaskFileRemover &remover, const QList<TaskPtr> &running);
     // Its downloader runs as the task's process id, the group it leads: the
-    // run is recorded until its task is stored.
+    // run is in the journal until its task is stored.
     void started();
     // What the downloader said since the last read, its error lines kept;
-    // the record looks for the marks of what the run made meanwhile, and the
+    // the journal takes the marks of what the run made meanwhile, and the
     // run samples the files its downloader holds open.
     QString readOutput();
     // Its downloader told what the run is, where its live check could not:
-    // a recording or not, on its task and in its record.
+    // a recording or not, on its task and in the journal.
     void tellKind(bool live);
     // Whether its downloader's last progress line of a download told all of
     // it fetched (every segment, 100 %).
@@ -101,7 +102,7 @@ private:
     TaskPtr m_task;
     QProcess *m_process;
     std::shared_ptr<Logger> m_taskLog;
-    RunRecord &m_record;
+    JournalledRuns &m_journal;
     // One decoder per process: a character cut between two chunks is kept whole.
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     DownloaderErrorLines m_errorLines;

@@ -38,8 +38,8 @@ const QString kAsideEnding = QStringLiteral(".unreadable-");
 // The first line of every file. An empty one holds no run either: the
 // version before this one cut its file to nothing once nothing was left.
 const QByteArray kHeader = QByteArrayLiteral("{\"journal\":1}\n");
-// A run's marks are looked for this often while it lacks one.
-constexpr int kMarkLookMs = 1000;
+// A run's marks are taken this often while it lacks one.
+constexpr int kMarkEveryMs = 1000;
 // A file grown past this while runs go on is written anew with what is left.
 constexpr qint64 kLongestFileBytes = 4 * 1024 * 1024;
 
@@ -48,9 +48,9 @@ QByteArray encoded(const QString &path)
     return QFile::encodeName(path);
 }
 
-// The fields of the record as they are stored, each with its type; the
+// The fields of an entry as they are stored, each with its type; the
 // process id is not one of them.
-QJsonObject recordObject(const Task &task)
+QJsonObject entryObject(const Task &task)
 {
     QJsonObject fields;
     for (const QString &name : task.fieldNames()) {
@@ -65,7 +65,7 @@ QJsonObject recordObject(const Task &task)
     return fields;
 }
 
-TaskPtr recordTask(const QJsonObject &fields)
+TaskPtr entryTask(const QJsonObject &fields)
 {
     auto task = std::make_shared<Task>();
     // A field that a line of an earlier version lacks keeps its default: a
@@ -79,13 +79,13 @@ TaskPtr recordTask(const QJsonObject &fields)
         else
             task->setValue(name, value.isNull() ? QVariant() : value.toVariant());
     }
-    // A record without its identity tells of no task.
+    // An entry without its identity tells of no task.
     return task->id.isEmpty() || task->fileName.isNull() ? nullptr : task;
 }
 
 QByteArray runLine(const Task &task)
 {
-    return QJsonDocument(QJsonObject{{kRunKey, recordObject(task)}}).toJson(QJsonDocument::Compact) + '\n';
+    return QJsonDocument(QJsonObject{{kRunKey, entryObject(task)}}).toJson(QJsonDocument::Compact) + '\n';
 }
 
 QByteArray forgetLine(const QString &taskId)
@@ -93,7 +93,7 @@ QByteArray forgetLine(const QString &taskId)
     return QJsonDocument(QJsonObject{{kForgetKey, taskId}}).toJson(QJsonDocument::Compact) + '\n';
 }
 
-// What a file tells: the runs, the last record of each that it did not
+// What a file tells: the runs, the last entry of each that it did not
 // forget, oldest first, and what of it could not be read.
 struct Replay
 {
@@ -101,7 +101,7 @@ struct Replay
     QList<TaskPtr> tasks;
     // Why the file could not be read; then nothing of it is.
     QString failure;
-    // Lines that tell nothing, and records read only in part (text in them
+    // Lines that tell nothing, and entries read only in part (text in them
     // that is not UTF-8 read as the sign for a character not known).
     int unreadable = 0;
     int inPart = 0;
@@ -135,7 +135,7 @@ Replay replay(int fd)
     }
     QHash<QString, TaskPtr> runs;
     QStringList order;
-    // The runs whose last record was read only in part.
+    // The runs whose last entry was read only in part.
     QSet<QString> inPart;
     const QList<QByteArray> lines = replayed.bytes.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -146,7 +146,7 @@ Replay replay(int fd)
         QJsonDocument document = QJsonDocument::fromJson(line, &error);
         bool repaired = false;
         if (document.isNull() && error.error == QJsonParseError::IllegalUTF8String) {
-            // What the rest of the record says is kept.
+            // What the rest of the entry says is kept.
             document = QJsonDocument::fromJson(QString::fromUtf8(line).toUtf8());
             repaired = !document.isNull();
         }
@@ -156,7 +156,7 @@ Replay replay(int fd)
         if (const QJsonValue forgotten = entry.value(kForgetKey); forgotten.isString()) {
             runs.remove(forgotten.toString());
             inPart.remove(forgotten.toString());
-        } else if (const TaskPtr task = recordTask(entry.value(kRunKey).toObject())) {
+        } else if (const TaskPtr task = entryTask(entry.value(kRunKey).toObject())) {
             if (!runs.contains(task->id))
                 order << task->id;
             runs.insert(task->id, task);
@@ -165,7 +165,7 @@ Replay replay(int fd)
             else
                 inPart.remove(task->id);
         } else if (i == 0 || i + 1 < lines.size() || !line.startsWith("{\"")) {
-            // Only a last line after others, a record a kill cut short,
+            // Only a last line after others, an entry a kill cut short,
             // tells nothing and was meant to.
             ++replayed.unreadable;
         }
@@ -350,7 +350,7 @@ void RunJournal::append(const QByteArray &lines)
         // What is left, with what comes now, written anew in its place.
         QByteArray live = kHeader;
         for (const Run &run : std::as_const(m_runsByTaskId))
-            live += runLine(run.record);
+            live += runLine(run.entry);
         live += lines;
         FileDescriptor fresh;
         const QString why = DurableFile::replace(m_path + kRunsEnding, live, &fresh);
@@ -375,55 +375,55 @@ void RunJournal::note(const QString &why)
         return;
     m_trouble = why;
     Logger::get(QStringLiteral("download"))
-        ->error(QStringLiteral("The record of a running download could not be kept in %1; should the program be "
-                               "killed, the download will be missing at the next start")
+        ->error(QStringLiteral("The journal entry of a running download could not be written in %1; should the "
+                               "program be killed, the download will be missing at the next start")
                     .arg(why));
 }
 
 void RunJournal::begun(const Task &task)
 {
     Run &run = m_runsByTaskId[task.id];
-    run.record = task;
-    run.nextLook = QDeadlineTimer(kMarkLookMs);
-    append(runLine(run.record));
+    run.entry = task;
+    run.nextMarks = QDeadlineTimer(kMarkEveryMs);
+    append(runLine(run.entry));
 }
 
-void RunJournal::lookForMarks(const Task &task)
+void RunJournal::takeMarks(const Task &task)
 {
     const auto it = m_runsByTaskId.find(task.id);
-    if (it == m_runsByTaskId.end() || !it->nextLook.hasExpired())
+    if (it == m_runsByTaskId.end() || !it->nextMarks.hasExpired())
         return;
     Run &run = it.value();
     const bool recording = task.isLive && task.isLiveRealTimeMerge;
-    const bool wantsFolder = task.ownsTmpFolder && run.record.tmpFolderMark.isEmpty();
+    const bool wantsFolder = task.ownsTmpFolder && run.entry.tmpFolderMark.isEmpty();
     // One of a kind untold may record as it goes.
-    const bool wantsVideo = (recording || !task.liveKnown) && run.record.videoMark.isEmpty();
+    const bool wantsVideo = (recording || !task.liveKnown) && run.entry.videoMark.isEmpty();
     if (!wantsFolder && !wantsVideo) {
-        run.nextLook = QDeadlineTimer(QDeadlineTimer::Forever);
+        run.nextMarks = QDeadlineTimer(QDeadlineTimer::Forever);
         return;
     }
-    run.nextLook = QDeadlineTimer(kMarkLookMs);
+    run.nextMarks = QDeadlineTimer(kMarkEveryMs);
     bool found = false;
     try {
         // Nothing of the name was there when the run began (the clash check
         // saw to it): what is there now is what the run made.
         if (wantsFolder) {
-            run.record.tmpFolderMark = folderMark(taskTemporaryFolder(task));
-            found = !run.record.tmpFolderMark.isEmpty();
+            run.entry.tmpFolderMark = folderMark(taskTemporaryFolder(task));
+            found = !run.entry.tmpFolderMark.isEmpty();
         }
         if (wantsVideo && task.liveKnown) {
-            run.record.videoMark = fileMark(task.videoPath());
-            found = found || !run.record.videoMark.isEmpty();
+            run.entry.videoMark = fileMark(task.videoPath());
+            found = found || !run.entry.videoMark.isEmpty();
         } else if (wantsVideo) {
             // Only the file its processes were seen writing, of either of
             // its names, which tells its kind by its ending: one the user
             // copied there meanwhile is not its own.
             if (const std::optional<RunVideo> seen = seenVideoOf(task)) {
-                run.record.videoMark = fileMark(videoPathOf(task, *seen));
-                if (!run.record.videoMark.isEmpty()) {
+                run.entry.videoMark = fileMark(videoPathOf(task, *seen));
+                if (!run.entry.videoMark.isEmpty()) {
                     if (const std::optional<bool> live = RunOutcome::kindOfVideo(task, *seen)) {
-                        run.record.isLive = *live;
-                        run.record.liveKnown = true;
+                        run.entry.isLive = *live;
+                        run.entry.liveKnown = true;
                     }
                     found = true;
                 }
@@ -433,13 +433,13 @@ void RunJournal::lookForMarks(const Task &task)
         // Without a save folder there is nothing of it to mark.
     }
     if (found)
-        append(runLine(run.record));
+        append(runLine(run.entry));
 }
 
 QString RunJournal::videoMarkOf(const Task &task) const
 {
     const auto it = m_runsByTaskId.constFind(task.id);
-    return it != m_runsByTaskId.cend() ? it->record.videoMark : QString();
+    return it != m_runsByTaskId.cend() ? it->entry.videoMark : QString();
 }
 
 void RunJournal::kindTold(const Task &task)
@@ -447,18 +447,18 @@ void RunJournal::kindTold(const Task &task)
     const auto it = m_runsByTaskId.find(task.id);
     if (it == m_runsByTaskId.end())
         return;
-    it->record.isLive = task.isLive;
-    it->record.liveKnown = task.liveKnown;
-    it->nextLook = QDeadlineTimer(0);
-    append(runLine(it->record));
+    it->entry.isLive = task.isLive;
+    it->entry.liveKnown = task.liveKnown;
+    it->nextMarks = QDeadlineTimer(0);
+    append(runLine(it->entry));
 }
 
 void RunJournal::ended(const Task &task)
 {
     Run &run = m_runsByTaskId[task.id];
-    run.record = task;
-    run.nextLook = QDeadlineTimer(QDeadlineTimer::Forever);
-    append(runLine(run.record));
+    run.entry = task;
+    run.nextMarks = QDeadlineTimer(QDeadlineTimer::Forever);
+    append(runLine(run.entry));
 }
 
 void RunJournal::forget(const Task &task)
@@ -478,11 +478,11 @@ QList<TaskPtr> RunJournal::close(const QList<TaskPtr> &endedByQuit)
     if (!m_file.isOpen())
         return {};
     QByteArray lines;
-    QList<TaskPtr> recorded;
+    QList<TaskPtr> written;
     for (const TaskPtr &task : endedByQuit) {
         if (m_runsByTaskId.contains(task->id)) {
             lines += runLine(*task);
-            recorded << task;
+            written << task;
         }
     }
     if (!lines.isEmpty())
@@ -495,7 +495,7 @@ QList<TaskPtr> RunJournal::close(const QList<TaskPtr> &endedByQuit)
         m_lock.release();
     m_path.clear();
     m_runsByTaskId.clear();
-    return recorded;
+    return written;
 }
 
 std::vector<std::unique_ptr<RunJournal::Claimed>> RunJournal::claim(const QString &folder,
@@ -523,7 +523,7 @@ std::vector<std::unique_ptr<RunJournal::Claimed>> RunJournal::claim(const QStrin
         FileDescriptor file(::open(encoded(runs).constData(), O_RDWR | O_APPEND | O_CLOEXEC));
         Replay replayed;
         if (!file.isOpen()) {
-            // Never made: its program recorded nothing.
+            // Never made: its program wrote nothing there.
             if (errno == ENOENT) {
                 removeFileAndLock(path, lock);
                 continue;

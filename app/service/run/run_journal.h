@@ -15,8 +15,8 @@
 namespace cadmora {
 
 // What tells the next start of the downloads this program ran: each run's
-// record, written when the run begins and again as it goes (the marks of
-// what it made) and as it ends, until its task is stored. The records of one
+// entry, written when the run begins and again as it goes (the marks of
+// what it made) and as it ends, until its task is stored. The entries of one
 // program go in a file of its own, each change a line appended in one write,
 // so that a kill at any moment leaves every line before it whole; the
 // program holds a lock beside the file for as long as it lives. A kill or a
@@ -41,11 +41,11 @@ public:
         Claimed(const Claimed &) = delete;
         Claimed &operator=(const Claimed &) = delete;
 
-        // Their records as last written, oldest first.
+        // Their entries as last written, oldest first.
         const QList<TaskPtr> &tasks() const { return m_tasks; }
-        // Records the task again as it is now.
+        // Writes the task's entry again as it is now.
         void rewrite(const Task &task);
-        // The task is stored: its record goes; with the last, the file,
+        // The task is stored: its entry goes; with the last, the file,
         // unless it holds what could not be read and was not set aside.
         void stored(const QString &taskId);
 
@@ -67,28 +67,28 @@ public:
     RunJournal(const RunJournal &) = delete;
     RunJournal &operator=(const RunJournal &) = delete;
 
-    // A run began: its record as it is now.
+    // A run began: its entry as it is now.
     void begun(const Task &task);
     // While it runs, at most once a second: the marks of its temporary
     // folder (when its run made it) and of a recording's video as its run
-    // writes them, recorded once they are there. Of a run whose kind is
+    // writes them, written once they are there. Of a run whose kind is
     // untold, the video is the file its processes were seen writing, and
-    // the record takes the kind that file's ending tells.
-    void lookForMarks(const Task &task);
+    // the entry takes the kind that file's ending tells.
+    void takeMarks(const Task &task);
     // Its downloader told whether the run records, where its live check
-    // could not: recorded now, and a recording's video looked for again.
+    // could not: written now, and a recording's video's mark taken again.
     void kindTold(const Task &task);
-    // The mark of the video that the record of the task's run took while it
-    // ran (lookForMarks); empty when it took none.
+    // The mark of the video that the entry of the task's run took while it
+    // ran (takeMarks); empty when it took none.
     QString videoMarkOf(const Task &task) const;
-    // The run ended: its record as it is now, to be stored.
+    // The run ended: its entry as it is now, to be stored.
     void ended(const Task &task);
     // The task is stored, or deleted: nothing of its run is kept any more.
     void forget(const Task &task);
-    // At the quit: the runs it ended end with these records, all in one
+    // At the quit: the runs it ended end with these entries, all in one
     // write, and the next start takes them over with the others. A run
     // begun after it opens a file of its own again. Those of `endedByQuit`
-    // it records so.
+    // it writes so.
     QList<TaskPtr> close(const QList<TaskPtr> &endedByQuit = {});
 
     // A file of runs that could not be read, in whole or in part.
@@ -114,8 +114,8 @@ public:
 private:
     struct Run
     {
-        Task record;
-        QDeadlineTimer nextLook;
+        Task entry;
+        QDeadlineTimer nextMarks;
     };
 
     // This program's file, made and locked at its first run; false when it

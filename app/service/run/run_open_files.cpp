@@ -1,6 +1,6 @@
 #include "run_open_files.h"
 
-#include "app/common/concurrent/task_manager.h"
+#include "app/common/concurrent/task_executor.h"
 #include "app/common/database/entity/task.h"
 #include "app/service/process/process_tree.h"
 #include "app/service/names/save_folder_rule.h"

@@ -160,9 +160,9 @@ QString RunOutcome::toldFailure(const Task &task)
     return lastLogMessage(task.logFile, LogLevel::Error, QLatin1Char('"') + task.fileName + QLatin1Char('"'));
 }
 
-bool RunOutcome::keepsCutRecording(const Task &task)
+bool RunOutcome::cutRecordingFinishes(const Task &task)
 {
-    // One of a kind still untold may be a recording: it is kept as one, as
+    // One of a kind still untold may be a recording: it ends as one, as
     // a stop would have left it, never taken for a download to fetch again.
     if ((!task.isLive && task.liveKnown) || task.videoMark.isEmpty() || task.saveFolder.isEmpty()
         || !isSafeChildName(task.fileName))
@@ -185,10 +185,10 @@ QString RunOutcome::cutRecordingLine(const QString &fileName, bool closed)
         .arg(fileName);
 }
 
-void RunOutcome::keepCutShort(Task &task, CutBy by, const TellLog &tell, const CheckedOutcome::Judge &judge)
+void RunOutcome::endCutShort(Task &task, CutBy by, const TellLog &tell, const CheckedOutcome::Judge &judge)
 {
     const bool closed = by == CutBy::Quit;
-    if (keepsCutRecording(task)) {
+    if (cutRecordingFinishes(task)) {
         const CheckedOutcome checked = judge(task);
         // Read or not, the file stays with its task.
         settleVideo(task);

@@ -86,12 +86,12 @@ public:
     static QString toldFailure(const Task &task);
 
     // A recording that its program's end cut short (a kill, or a quit past
-    // its wait) keeps what it recorded until then when its video is there,
+    // its wait) has what it recorded until then when its video is there,
     // the very file its run was seen writing (Task::videoMark, the mark the
-    // record of its run took while it ran), and holds something: it is a
-    // finished task, as a stop would have left it. So is a run whose kind is
+    // journal entry of its run took while it ran), and holds something: it
+    // is a finished task, as a stop would have left it. So is a run whose kind is
     // still untold, which may have been a recording.
-    static bool keepsCutRecording(const Task &task);
+    static bool cutRecordingFinishes(const Task &task);
     // The last words of such a task's log: how it ended, `closed` by a quit,
     // else by the end of the program (a kill, a crash).
     static QString cutRecordingLine(const QString &fileName, bool closed);
@@ -103,13 +103,13 @@ public:
     enum class CutBy { Quit, Kill };
     // Writes a line at the end of a task's log, an error (`failure`) or a warning.
     using TellLog = std::function<void(const QString &line, bool failure)>;
-    // Decides what a run cut short keeps, the same after a quit and after a
-    // kill: a cut recording that keeps what it recorded (keepsCutRecording)
+    // Decides how a run cut short ends, the same after a quit and after a
+    // kill: a cut recording that has what it recorded (cutRecordingFinishes)
     // is finished, its video's mark taken now, when `judge` finds that video
     // played (CheckedOutcome), and failed for its reason when not, the file
     // staying with it; any other is failed, for what cut it. Its log is told
     // how it ended.
-    static void keepCutShort(Task &task, CutBy by, const TellLog &tell, const CheckedOutcome::Judge &judge);
+    static void endCutShort(Task &task, CutBy by, const TellLog &tell, const CheckedOutcome::Judge &judge);
 
     // At the end of a run: the folder it made is its own only if it is there,
     // and only that very folder (its mark is taken).

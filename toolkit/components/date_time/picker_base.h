@@ -197,7 +197,7 @@ protected:
                    QIcon::State state = QIcon::Off) override;
 };
 
-// The accent band over the panel's middle row, with the texts of the rows
+// The accent mask over the panel's middle row, with the texts of the rows
 // under it redrawn in a contrasting colour.
 class ItemMaskWidget : public QWidget
 {
@@ -214,7 +214,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
-    // The band and the texts, with any painter (the paint event's own).
+    // The mask and the texts, with any painter (the paint event's own).
     void paintMask(QPainter *painter);
 
 private:

@@ -2,7 +2,7 @@
 
 #include "toolkit/common/auto_wrap.h"
 #include "toolkit/common/keyboard_focus.h"
-#include "toolkit/common/pointer_guard.h"
+#include "toolkit/common/press_shield.h"
 #include "toolkit/common/color.h"
 #include "toolkit/common/hover_follow.h"
 #include "toolkit/common/style_sheet.h"
@@ -313,7 +313,7 @@ int InfoBarManager::clearShift(QWidget *parent, const std::optional<QSize> &pare
     // The control the user pressed last, and the one with the focus, as
     // they stand in the parent now.
     QList<QRect> kept;
-    for (const QWidget *control : {static_cast<const QWidget *>(PointerGuard::instance()->lastPressed()),
+    for (const QWidget *control : {static_cast<const QWidget *>(PressShield::instance()->lastPressed()),
                                    static_cast<const QWidget *>(QApplication::focusWidget())}) {
         if (!control || !control->isVisible() || control->window() != parent->window() || control == parent
             || control->isAncestorOf(parent))

@@ -28,14 +28,14 @@ constexpr int kLineEditButtonTooltipDelay = 700;
 
 } // namespace
 
-QColor lumetta::focusBandColor(bool isError)
+QColor lumetta::underlineColor(bool isError)
 {
     if (isError)
         return isDarkTheme() ? kErrorBorderDark : kErrorBorderLight;
     return themeColor();
 }
 
-void lumetta::paintFocusBand(QWidget *widget, qreal height, const QColor &color)
+void lumetta::paintUnderline(QWidget *widget, qreal height, const QColor &color)
 {
     QPainter painter(widget);
     painter.setRenderHints(QPainter::Antialiasing);
@@ -166,7 +166,7 @@ void LineEdit::setError(bool isError)
 
 QColor LineEdit::focusedBorderColor() const
 {
-    return focusBandColor(_isError);
+    return underlineColor(_isError);
 }
 
 void LineEdit::setClearButtonEnabled(bool enable)
@@ -291,7 +291,7 @@ void LineEdit::paintEvent(QPaintEvent *e)
 {
     QLineEdit::paintEvent(e);
     if (hasFocus())
-        paintFocusBand(this, kLineEditFocusBandHeight, focusedBorderColor());
+        paintUnderline(this, kLineEditUnderlineHeight, focusedBorderColor());
 }
 
 // ---------------------------------------------------------------- completer menu
@@ -515,7 +515,7 @@ void EditLayer::setError(bool isError)
 void EditLayer::paintEvent(QPaintEvent *)
 {
     if (parentWidget()->hasFocus())
-        paintFocusBand(this, kTextEditFocusBandHeight, focusBandColor(_isError));
+        paintUnderline(this, kTextEditUnderlineHeight, underlineColor(_isError));
 }
 
 namespace lumetta {

@@ -30,18 +30,18 @@ constexpr int kLineEditClearMargin = 28;
 constexpr int kCompletionDelay = 50;
 constexpr int kCompleterItemHeight = 33;
 constexpr double kLineEditButtonPressedOpacity = 0.7;
-constexpr double kLineEditFocusBandHeight = 2;
-constexpr double kTextEditFocusBandHeight = 2.5;
+constexpr double kLineEditUnderlineHeight = 2;
+constexpr double kTextEditUnderlineHeight = 2.5;
 inline const QColor kLineEditButtonLightIcon{0x65, 0x65, 0x65};
 inline const QColor kErrorBorderLight{0xc4, 0x2b, 0x1c};
 inline const QColor kErrorBorderDark{0xff, 0x99, 0xa4};
 
-// The colour of an edit field's focus band: the accent, or the theme's error red.
-QColor focusBandColor(bool isError);
+// The colour of an edit field's underline: the accent, or the theme's error red.
+QColor underlineColor(bool isError);
 
-// Fills a band `height` high along the bottom edge of `widget`, inside its
+// Fills an underline `height` high along the bottom edge of `widget`, inside its
 // contents margins, whose lower corners follow the box's 5-pixel rounding.
-void paintFocusBand(QWidget *widget, qreal height, const QColor &color);
+void paintUnderline(QWidget *widget, qreal height, const QColor &color);
 } // namespace lumetta
 
 // The small flat icon button inside a line edit; it can mirror and trigger an action.
@@ -207,7 +207,7 @@ public:
 
 // ---------------------------------------------------------------- text edits
 
-// Paints the focus band along the bottom edge of its editor; lets every mouse
+// Paints the underline along the bottom edge of its editor; lets every mouse
 // event through and keeps the editor's size.
 class EditLayer : public QWidget
 {
@@ -217,7 +217,7 @@ public:
 
     bool eventFilter(QObject *obj, QEvent *e) override;
 
-    // The band shows the error colour while the owner's text is refused.
+    // The underline shows the error colour while the owner's text is refused.
     bool isError() const { return _isError; }
     void setError(bool isError);
 
@@ -240,7 +240,7 @@ public:
     EditLayer *layer = nullptr;
     SmoothScrollDelegate *scrollDelegate = nullptr;
 
-    // As the line edit's error state: the focus band turns the theme's error red.
+    // As the line edit's error state: the underline turns the theme's error red.
     bool isError() const { return layer->isError(); }
     void setError(bool isError) { layer->setError(isError); }
 

@@ -7,7 +7,7 @@
 
 class QListWidgetItem;
 
-// The table's row painter for lists: one rounded band over the whole row and
+// The table's row painter for lists: one rounded fill over the whole row and
 // the accent bar at the very left of the viewport.
 class ListItemDelegate : public TableItemDelegate
 {

@@ -195,7 +195,7 @@ protected:
     void _drawBorderBottom()
     {
         if (this->hasFocus())
-            paintFocusBand(this, kLineEditFocusBandHeight, themeColor());
+            paintUnderline(this, kLineEditUnderlineHeight, themeColor());
     }
 
     void paintEvent(QPaintEvent *e) override

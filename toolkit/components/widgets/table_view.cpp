@@ -148,8 +148,8 @@ void TableItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setClipping(true);
     painter->setClipRect(option.rect);
 
-    QStyleOptionViewItem band(option);
-    band.rect.adjust(0, margin, 0, -margin);
+    QStyleOptionViewItem rowOption(option);
+    rowOption.rect.adjust(0, margin, 0, -margin);
 
     // Without its view (given another parent) the delegate paints what it can.
     const QAbstractItemView *itemView = view();
@@ -182,16 +182,16 @@ void TableItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     } else {
         painter->setBrush(QColor(c, c, c, alpha));
     }
-    _drawBackground(painter, band, index);
+    _drawBackground(painter, rowOption, index);
 
     if (selected && index.column() == 0 && itemView && itemView->horizontalScrollBar()->value() == 0)
-        _drawIndicator(painter, band, index);
+        _drawIndicator(painter, rowOption, index);
 
     if (index.data(Qt::CheckStateRole).isValid())
-        _drawCheckBox(painter, band, index);
+        _drawCheckBox(painter, rowOption, index);
 
     painter->restore();
-    QStyledItemDelegate::paint(painter, band, index);
+    QStyledItemDelegate::paint(painter, rowOption, index);
 }
 
 bool TableItemDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
@@ -204,7 +204,7 @@ void TableItemDelegate::_drawBackground(QPainter *painter, const QStyleOptionVie
                                         const QModelIndex &index) const
 {
     // The clip cuts each piece at its cell: rounded ends on the first and the
-    // last column, square joins between them, so the row reads as one band.
+    // last column, square joins between them, so the row reads as one fill.
     constexpr int r = 5;
     const int lastColumn = index.model() ? index.model()->columnCount(index.parent()) - 1 : 0;
     if (index.column() == 0)
@@ -223,12 +223,12 @@ void TableItemDelegate::_drawIndicator(QPainter *painter, const QStyleOptionView
     _drawIndicatorBar(painter, option.rect, index.row(), 4);
 }
 
-void TableItemDelegate::_drawIndicatorBar(QPainter *painter, const QRect &band, int row, int x) const
+void TableItemDelegate::_drawIndicatorBar(QPainter *painter, const QRect &fill, int row, int x) const
 {
     // The bar shrinks towards its centre while the row is held down.
-    const int ph = indicatorInset(band.height(), row == pressedRow);
+    const int ph = indicatorInset(fill.height(), row == pressedRow);
     painter->setBrush(themeColor());
-    painter->drawRoundedRect(QRectF(x, band.y() + ph, kItemIndicatorWidth, band.height() - 2 * ph),
+    painter->drawRoundedRect(QRectF(x, fill.y() + ph, kItemIndicatorWidth, fill.height() - 2 * ph),
                              kItemIndicatorRadius, kItemIndicatorRadius);
 }
 

@@ -27,7 +27,7 @@ constexpr int kItemCheckBoxSize = 19;
 constexpr double kItemCheckBoxRadius = 4.5;
 constexpr int kItemIndicatorWidth = 3;
 constexpr double kItemIndicatorRadius = 1.5;
-// Share of the band's height kept free above and below the accent bar.
+// Share of the row fill's height kept free above and below the accent bar.
 constexpr double kIndicatorInset = 0.257;
 constexpr double kIndicatorInsetPressed = 0.35;
 
@@ -40,7 +40,7 @@ inline bool hasSelectionFlags(const SelectionCommand &command)
     return command && *command != QItemSelectionModel::NoUpdate;
 }
 
-// Inset of the accent bar in a band of height h; ties go to the even number.
+// Inset of the accent bar in a row fill of height h; ties go to the even number.
 int indicatorInset(int height, bool pressed);
 
 // The themed check box of an item: an outlined empty box when unchecked, an
@@ -58,7 +58,7 @@ void setItemViewBorderRadius(QAbstractItemView *view, const QString &selector, i
 
 } // namespace lumetta
 
-// Paints the cells of a row as one band whose strength follows the row state
+// Paints the cells of a row as one fill whose strength follows the row state
 // its view hands over (hovered, pressed, selected rows), with the accent bar
 // on a selected row's first cell and a themed check box.
 class TableItemDelegate : public QStyledItemDelegate
@@ -90,7 +90,7 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
-    // Each hook is given the band already shrunk by the margin, with the
+    // Each hook is given the row fill already shrunk by the margin, with the
     // painter clipped to the cell, its pen off and its brush set.
     virtual void _drawBackground(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const;
@@ -99,8 +99,8 @@ protected:
     virtual void _drawCheckBox(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const;
 
-    // The accent bar at x in the band, by the row's pressed state.
-    void _drawIndicatorBar(QPainter *painter, const QRect &band, int row, int x) const;
+    // The accent bar at x in the row fill, by the row's pressed state.
+    void _drawIndicatorBar(QPainter *painter, const QRect &fill, int row, int x) const;
 
     // The view it paints for; null once it has been given another parent.
     QAbstractItemView *view() const;

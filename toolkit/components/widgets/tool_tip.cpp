@@ -1,6 +1,6 @@
 #include "toolkit/components/widgets/tool_tip.h"
 
-#include "toolkit/common/pointer_guard.h"
+#include "toolkit/common/press_shield.h"
 #include "toolkit/common/popup_shadow.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"
@@ -371,7 +371,7 @@ ToolTipFilter::ToolTipFilter(QWidget *parent, int showDelay, ToolTipPosition pos
     connect(timer, &QTimer::timeout, this, [this] { showToolTip(); });
     // Scrolled or moved away from the still pointer, the widget is left:
     // its tooltip would stay where the widget was (or come for it there).
-    connect(PointerGuard::instance(), &PointerGuard::underPointerChanged, this,
+    connect(PressShield::instance(), &PressShield::underPointerChanged, this,
             [this](QWidget *now, QWidget *before) {
                 const auto *w = static_cast<QWidget *>(this->parent());
                 const auto within = [w](const QWidget *under) {

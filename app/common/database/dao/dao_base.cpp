@@ -203,7 +203,7 @@ QList<EntityPtr> DaoBase::listByFields(const QString &field, const QVariantList 
 {
     checkField(field);
     // A statement for each few hundred values: one binding a long history's
-    // ids at once takes the database thread minutes.
+    // ids at once takes the store thread minutes.
     QList<EntityPtr> records;
     for (qsizetype from = 0; from < values.size(); from += kValuesPerStatement) {
         const QVariantList chunk = values.mid(from, kValuesPerStatement);

@@ -75,7 +75,7 @@ public:
     // Whether the task of that id was deleted; no value when that could not
     // be read (storeError() says why: a lock to wait for).
     std::optional<bool> isDeleted(const QVariant &id);
-    // Which of `ids` the record of deleted ids notes, on `db`: a look of its
+    // Which of `ids` the table of deleted ids notes, on `db`: a look of its
     // own, not logged (a refusal for a lock is no failure to tell); no value
     // when it could not be read.
     static std::optional<QSet<QString>> deletedAmong(const QSqlDatabase &db, const QStringList &ids);

@@ -1,4 +1,4 @@
-#include "toolkit/common/pointer_guard.h"
+#include "toolkit/common/press_shield.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/scroll_area.h"
@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
 
-using lumetta::PointerGuard;
+using lumetta::PressShield;
 
 namespace {
 
@@ -62,13 +62,13 @@ struct Window
 } // namespace
 
 // Presses on what came under a still pointer by a change of layout.
-class tst_PointerGuard : public QObject
+class tst_PressShield : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void guardsWhatCameUnderThePointer_data();
-    void guardsWhatCameUnderThePointer();
+    void shieldsWhatCameUnderThePointer_data();
+    void shieldsWhatCameUnderThePointer();
     void takesThePressOnceTheMomentIsOver();
     void doubleClickOnWhatGoes();
     void remembersThePressedControl();
@@ -76,7 +76,7 @@ private slots:
     void takesWhatTheUsersInputShowed();
 };
 
-void tst_PointerGuard::guardsWhatCameUnderThePointer_data()
+void tst_PressShield::shieldsWhatCameUnderThePointer_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("taken");
@@ -95,13 +95,13 @@ void tst_PointerGuard::guardsWhatCameUnderThePointer_data()
     QTest::newRow("nothing changed") << "none" << true;
 }
 
-void tst_PointerGuard::guardsWhatCameUnderThePointer()
+void tst_PressShield::shieldsWhatCameUnderThePointer()
 {
     QFETCH(QString, change);
     QFETCH(bool, taken);
     Window w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-    QVERIFY(PointerGuard::instance());
+    QVERIFY(PressShield::instance());
     const QPoint rest = w.rest();
     w.pointAt(rest);
     QSignalSpy pointedClicks(w.pointed, &QAbstractButton::clicked);
@@ -147,7 +147,7 @@ void tst_PointerGuard::guardsWhatCameUnderThePointer()
     QTest::mouseClick(w.handle(), Qt::LeftButton, {}, at);
     QCOMPARE(clicks.count(), taken ? 1 : 0);
     // A press kept from the control is not one it had.
-    QCOMPARE(PointerGuard::instance()->lastPressed() == target, taken);
+    QCOMPARE(PressShield::instance()->lastPressed() == target, taken);
     QVERIFY(!target->isDown());
     if (target != w.pointed)
         QCOMPARE(pointedClicks.count(), 0);
@@ -155,7 +155,7 @@ void tst_PointerGuard::guardsWhatCameUnderThePointer()
 
 // The press a change of layout kept from the control is taken once the moment
 // has passed, the pointer still where it was.
-void tst_PointerGuard::takesThePressOnceTheMomentIsOver()
+void tst_PressShield::takesThePressOnceTheMomentIsOver()
 {
     Window w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
@@ -177,12 +177,12 @@ void tst_PointerGuard::takesThePressOnceTheMomentIsOver()
         }(),
         5000);
     QCOMPARE(clicks.count(), 1);
-    QVERIFY2(came.elapsed() >= PointerGuard::kGuardMs - 50, qPrintable(QString::number(came.elapsed())));
+    QVERIFY2(came.elapsed() >= PressShield::kShieldMs - 50, qPrintable(QString::number(came.elapsed())));
 }
 
 // A double click on a control that goes at the first click (a bar's close
 // button): the second press does not reach what its going brought under the pointer.
-void tst_PointerGuard::doubleClickOnWhatGoes()
+void tst_PressShield::doubleClickOnWhatGoes()
 {
     Window w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
@@ -200,15 +200,15 @@ void tst_PointerGuard::doubleClickOnWhatGoes()
 }
 
 // The control a press went through to is known (a bar that floats keeps clear of it).
-void tst_PointerGuard::remembersThePressedControl()
+void tst_PressShield::remembersThePressedControl()
 {
     Window w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     QTest::mouseClick(w.below, Qt::LeftButton);
-    QCOMPARE(PointerGuard::instance()->lastPressed(), w.below);
+    QCOMPARE(PressShield::instance()->lastPressed(), w.below);
 }
 
-void tst_PointerGuard::takesWhatTheUsersInputShowed_data()
+void tst_PressShield::takesWhatTheUsersInputShowed_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<bool>("taken");
@@ -223,9 +223,9 @@ void tst_PointerGuard::takesWhatTheUsersInputShowed_data()
 }
 
 // A control that the user's own key or press showed inside the control it
-// went to takes the next press at once; one it showed elsewhere is guarded
+// went to takes the next press at once; one it showed elsewhere is shielded
 // as any that a change of layout brings under the pointer.
-void tst_PointerGuard::takesWhatTheUsersInputShowed()
+void tst_PressShield::takesWhatTheUsersInputShowed()
 {
     QFETCH(QString, input);
     QFETCH(bool, taken);
@@ -282,5 +282,5 @@ void tst_PointerGuard::takesWhatTheUsersInputShowed()
         QCOMPARE(field->text(), taken ? QString() : QStringLiteral("abc"));
 }
 
-QTEST_MAIN(tst_PointerGuard)
-#include "tst_pointer_guard.moc"
+QTEST_MAIN(tst_PressShield)
+#include "tst_press_shield.moc"

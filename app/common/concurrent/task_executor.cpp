@@ -1,4 +1,4 @@
-#include "task_manager.h"
+#include "task_executor.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -95,12 +95,12 @@ void BaseTaskExecutor::_taskSingleCancel(const FuturePtr &fut)
     const auto it = id ? m_tasks.find(*id) : m_tasks.end();
     if (it == m_tasks.end())
         throw std::out_of_range(
-            QStringLiteral("No task with id %1").arg(id ? QString::number(*id) : QStringLiteral("None"))
+            QStringLiteral("No runnable with id %1").arg(id ? QString::number(*id) : QStringLiteral("None"))
                 .toStdString());
     Entry &entry = it.value();
     QMutexLocker locker(&entry.guard->mutex);
     if (entry.guard->finished)
-        std::puts("The task object has already been deleted");
+        std::puts("The runnable has already been deleted");
     if (entry.guard->started)
         return;
     // Not started: the runnable is still in the queue, so the pointer is live.

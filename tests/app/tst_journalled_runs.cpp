@@ -1,11 +1,11 @@
-// The record of runs at a quit: the tasks of the runs the quit ended are
+// The journal of runs at a quit: the tasks of the runs the quit ended are
 // kept for the next start to store, and the log names each of them. At a
 // start, the runs of a program that ended are stored once, told once.
 #include "app/common/database/request_bus.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 #include "app/service/run/run_journal.h"
-#include "app/service/run/run_record.h"
+#include "app/service/run/journalled_runs.h"
 #include "app/service/files/entry_facts.h"
 
 #include "support/held_store_adds.h"
@@ -16,7 +16,7 @@
 
 using namespace cadmora;
 
-class tst_RunRecord : public QObject
+class tst_JournalledRuns : public QObject
 {
     Q_OBJECT
 private slots:
@@ -34,7 +34,7 @@ private:
 
 namespace {
 
-// The record stores what it is told of a recording's video: here nothing
+// The journal stores what it is told of a recording's video: here nothing
 // judges it.
 CheckedOutcome notJudged(const Task &)
 {
@@ -43,59 +43,59 @@ CheckedOutcome notJudged(const Task &)
 
 } // namespace
 
-void tst_RunRecord::initTestCase()
+void tst_JournalledRuns::initTestCase()
 {
     QVERIFY(m_work.isValid());
     QVERIFY(initializeDataFolder());
 }
 
-void tst_RunRecord::quitNamesWhatItKeeps_data()
+void tst_JournalledRuns::quitNamesWhatItKeeps_data()
 {
     // How the quit ended the run.
     QTest::addColumn<int>("status");
-    // Whether the run was recorded as it began.
-    QTest::addColumn<bool>("recorded");
+    // Whether the run was in the journal as it began.
+    QTest::addColumn<bool>("journalled");
     QTest::addColumn<QString>("named");
     QTest::newRow("a download") << int(TaskStatus::FAILED) << true
                                 << "Task `quit a`, failed by the quit, is kept for the next start to store";
     QTest::newRow("a recording saved as a stop saves it")
         << int(TaskStatus::SUCCESS) << true
         << "Task `quit b`, finished by the quit, is kept for the next start to store";
-    // Nothing of it was kept: its record could not be written.
-    QTest::newRow("a run not recorded") << int(TaskStatus::FAILED) << false << "";
+    // Nothing of it was kept: its entry could not be written.
+    QTest::newRow("a run not in the journal") << int(TaskStatus::FAILED) << false << "";
 }
 
-void tst_RunRecord::quitNamesWhatItKeeps()
+void tst_JournalledRuns::quitNamesWhatItKeeps()
 {
     QFETCH(int, status);
-    QFETCH(bool, recorded);
+    QFETCH(bool, journalled);
     QFETCH(QString, named);
-    const std::shared_ptr<Logger> logger = Logger::get(QStringLiteral("run record"), false);
+    const std::shared_ptr<Logger> logger = Logger::get(QStringLiteral("journalled runs"), false);
     const testsupport::LogTail log(logger->logFile());
     auto task = std::make_shared<Task>();
     task->fileName = status == TaskStatus::SUCCESS ? QStringLiteral("quit b") : QStringLiteral("quit a");
     task->saveFolder = m_work.filePath(QStringLiteral("save"));
     {
-        RunRecord record(logger);
-        if (recorded)
-            record.begun(*task);
+        JournalledRuns journal(logger);
+        if (journalled)
+            journal.begun(*task);
         task->status = status;
-        record.quit({task});
+        journal.quit({task});
     }
     QCOMPARE(log.entries(QStringLiteral("INFO")), named.isEmpty() ? QStringList() : QStringList{named});
     // Kept for the next start, as said.
     std::vector<std::unique_ptr<RunJournal::Claimed>> over =
         RunJournal::claim(QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs")));
-    QCOMPARE(over.size(), size_t(recorded ? 1 : 0));
+    QCOMPARE(over.size(), size_t(journalled ? 1 : 0));
     for (const auto &one : over) {
         for (const TaskPtr &kept : one->tasks())
             one->stored(kept->id);
     }
 }
 
-void tst_RunRecord::recoverStoresOnceTellsOnce_data()
+void tst_JournalledRuns::recoverStoresOnceTellsOnce_data()
 {
-    // What the program that ended had recorded of the run.
+    // What the program that ended had written of the run.
     QTest::addColumn<QString>("run");
     // Whether the store of the first start after it refuses the task.
     QTest::addColumn<bool>("refused");
@@ -111,19 +111,19 @@ void tst_RunRecord::recoverStoresOnceTellsOnce_data()
             << "download" << refused << int(TaskStatus::FAILED) << "ERROR" << failed;
         QTest::addRow("a recording without a video that ran%s", how)
             << "recording" << refused << int(TaskStatus::FAILED) << "ERROR" << failed;
-        QTest::addRow("a recording whose video holds what it recorded%s", how)
+        QTest::addRow("a recording whose video has what it recorded%s", how)
             << "cut recording" << refused << int(TaskStatus::SUCCESS) << "WARNING" << cut;
-        // Its end was recorded before its task was stored: nothing more is told.
+        // Its end was written before its task was stored: nothing more is told.
         QTest::addRow("a download that had ended%s", how)
             << "ended" << refused << int(TaskStatus::SUCCESS) << "" << "";
     }
 }
 
 // A run that a program that ended left running is recovered as failed, or
-// as finished when its recording's video holds what it recorded, told so in
+// as finished when its recording's video has what it recorded, told so in
 // its log; one that had ended, as it ended. Refused by the store, it is kept
 // as recovered: the start after stores it without telling it again.
-void tst_RunRecord::recoverStoresOnceTellsOnce()
+void tst_JournalledRuns::recoverStoresOnceTellsOnce()
 {
     QFETCH(QString, run);
     QFETCH(bool, refused);
@@ -164,11 +164,11 @@ void tst_RunRecord::recoverStoresOnceTellsOnce()
     }
 
     testsupport::HeldStoreAdds store;
-    const std::shared_ptr<Logger> logger = Logger::get(QStringLiteral("run record"), false);
+    const std::shared_ptr<Logger> logger = Logger::get(QStringLiteral("journalled runs"), false);
     {
-        RunRecord record(logger);
-        QSignalSpy notStored(&record, &RunRecord::recoveredTaskNotStored);
-        const QList<TaskPtr> recovered = record.recover(notJudged);
+        JournalledRuns journal(logger);
+        QSignalSpy notStored(&journal, &JournalledRuns::recoveredTaskNotStored);
+        const QList<TaskPtr> recovered = journal.recover(notJudged);
         QCOMPARE(recovered.size(), 1);
         QCOMPARE(recovered.first()->id, task->id);
         QCOMPARE(recovered.first()->status, status);
@@ -196,13 +196,13 @@ void tst_RunRecord::recoverStoresOnceTellsOnce()
         }
     }
     {
-        RunRecord record(logger);
-        QCOMPARE(record.recover(notJudged).size(), refused ? 1 : 0);
+        JournalledRuns journal(logger);
+        QCOMPARE(journal.recover(notJudged).size(), refused ? 1 : 0);
         QCOMPARE(store.answerAll(true), refused ? 1 : 0);
     }
     QCOMPARE(toldInLog(), toldOnce);
     QVERIFY(RunJournal::claim(runs()).empty());
 }
 
-QTEST_GUILESS_MAIN(tst_RunRecord)
-#include "tst_run_record.moc"
+QTEST_GUILESS_MAIN(tst_JournalledRuns)
+#include "tst_journalled_runs.moc"

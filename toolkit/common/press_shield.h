@@ -12,7 +12,7 @@ namespace lumetta {
 
 // A press that lands on what came under a still pointer by a change of
 // layout (a bar came or went, the page moved, a box opened), not by a move
-// of the pointer, is not taken for a moment, as browsers guard a new prompt:
+// of the pointer, is not taken for a moment, as browsers hold back a new prompt:
 // the second click meant for what stood there does not act on what stands
 // there now. Once the moment is over, or the pointer has moved, presses go
 // through; what the user's own wheel brought under the pointer is theirs, and
@@ -21,12 +21,12 @@ namespace lumetta {
 // One object for the application, watching every pointer move, press and
 // change of layout from its first use on; every button of the toolkit
 // starts it.
-class PointerGuard : public QObject
+class PressShield : public QObject
 {
     Q_OBJECT
 public:
     // How long what came under the pointer takes no press.
-    static constexpr int kGuardMs = 600;
+    static constexpr int kShieldMs = 600;
     // What moves under the pointer this long after a turn of the wheel is
     // the wheel's doing (a smooth scroll glides on after the turn).
     static constexpr int kWheelMs = 500;
@@ -34,7 +34,7 @@ public:
     // went to, is that input's doing.
     static constexpr int kInputMs = 250;
 
-    static PointerGuard *instance();
+    static PressShield *instance();
 
     // The widget the last press that went through landed on, while it lives.
     QWidget *lastPressed() const { return m_lastPressed; }
@@ -49,12 +49,12 @@ protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
-    PointerGuard();
+    PressShield();
 
     // Notes what lies under the pointer now, and whether a change of layout brought it.
     void sample();
     // A press (or double click) at `at`: whether it is kept from its receiver.
-    bool guards(const QPointF &at);
+    bool shields(const QPointF &at);
     // The user's key or press went to `receiver` just now.
     void noteInput(QWidget *receiver);
     // Whether `widget` lies in what the user's own input showed just now.

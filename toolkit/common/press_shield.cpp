@@ -1,4 +1,4 @@
-#include "toolkit/common/pointer_guard.h"
+#include "toolkit/common/press_shield.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -36,25 +36,25 @@ bool samePoint(const QPointF &a, const QPointF &b)
 
 } // namespace
 
-PointerGuard::PointerGuard() : QObject(qApp)
+PressShield::PressShield() : QObject(qApp)
 {
     m_clock.start();
     m_sampleSoon.setSingleShot(true);
     m_sampleSoon.setInterval(0);
-    connect(&m_sampleSoon, &QTimer::timeout, this, &PointerGuard::sample);
+    connect(&m_sampleSoon, &QTimer::timeout, this, &PressShield::sample);
     qApp->installEventFilter(this);
 }
 
-PointerGuard *PointerGuard::instance()
+PressShield *PressShield::instance()
 {
     // A child of the application object: it goes with it.
-    static QPointer<PointerGuard> guard;
-    if (!guard && qApp)
-        guard = new PointerGuard;
-    return guard;
+    static QPointer<PressShield> shield;
+    if (!shield && qApp)
+        shield = new PressShield;
+    return shield;
 }
 
-void PointerGuard::sample()
+void PressShield::sample()
 {
     if (!m_pointerKnown)
         return;
@@ -72,16 +72,16 @@ void PointerGuard::sample()
     emit underPointerChanged(now, before);
 }
 
-void PointerGuard::noteInput(QWidget *receiver)
+void PressShield::noteInput(QWidget *receiver)
 {
     m_inputReceiver = receiver;
     m_inputAt = m_clock.elapsed();
 }
 
-bool PointerGuard::shownByInput(const QWidget *widget)
+bool PressShield::shownByInput(const QWidget *widget)
 {
     const qint64 now = m_clock.elapsed();
-    m_shownByInput.removeIf([now](const Shown &shown) { return !shown.widget || now - shown.at >= kGuardMs; });
+    m_shownByInput.removeIf([now](const Shown &shown) { return !shown.widget || now - shown.at >= kShieldMs; });
     if (!widget)
         return false;
     return std::any_of(m_shownByInput.cbegin(), m_shownByInput.cend(), [widget](const Shown &shown) {
@@ -89,7 +89,7 @@ bool PointerGuard::shownByInput(const QWidget *widget)
     });
 }
 
-bool PointerGuard::guards(const QPointF &at)
+bool PressShield::shields(const QPointF &at)
 {
     // Pressed where no move of the pointer led (a press the program made):
     // nothing is known of what stood there before.
@@ -97,10 +97,10 @@ bool PointerGuard::guards(const QPointF &at)
         return false;
     // What changed since the last look changed just now.
     sample();
-    return m_cameByLayout && m_came.isValid() && m_came.elapsed() < kGuardMs;
+    return m_cameByLayout && m_came.isValid() && m_came.elapsed() < kShieldMs;
 }
 
-bool PointerGuard::eventFilter(QObject *obj, QEvent *e)
+bool PressShield::eventFilter(QObject *obj, QEvent *e)
 {
     switch (e->type()) {
     case QEvent::MouseMove: {
@@ -172,7 +172,7 @@ bool PointerGuard::eventFilter(QObject *obj, QEvent *e)
             m_kept &= ~mouse->button();
             m_pressTime = mouse->timestamp();
             m_pressReceiver = widget;
-            m_pressKept = guards(mouse->globalPosition());
+            m_pressKept = shields(mouse->globalPosition());
             if (!m_pressKept) {
                 m_lastPressed = widget;
                 if (e->spontaneous())

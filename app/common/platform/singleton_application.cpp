@@ -1,4 +1,4 @@
-#include "single_application.h"
+#include "singleton_application.h"
 
 #include "app/common/exception_trace.h"
 #include "app/common/logger.h"

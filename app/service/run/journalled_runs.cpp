@@ -1,4 +1,4 @@
-#include "run_record.h"
+#include "journalled_runs.h"
 
 #include "app/common/setting.h"
 #include "app/common/database/dao/task_dao.h"
@@ -16,7 +16,7 @@ namespace cadmora {
 
 namespace {
 
-// Where each run is recorded until its task is stored.
+// Where each run is written until its task is stored.
 QString runsFolder()
 {
     return QDir(CONFIG_FOLDER()).filePath(QStringLiteral("Runs"));
@@ -45,46 +45,46 @@ void appendToTaskLog(const QString &logFile, const QString &message, bool failur
 
 } // namespace
 
-RunRecord::RunRecord(std::shared_ptr<Logger> logger, QObject *parent)
+JournalledRuns::JournalledRuns(std::shared_ptr<Logger> logger, QObject *parent)
     : QObject(parent)
     , m_logger(std::move(logger))
 {
 }
 
-RunRecord::~RunRecord() = default;
+JournalledRuns::~JournalledRuns() = default;
 
-RunJournal &RunRecord::journal()
+RunJournal &JournalledRuns::journal()
 {
     if (!m_journal)
         m_journal = std::make_unique<RunJournal>(runsFolder());
     return *m_journal;
 }
 
-void RunRecord::begun(const Task &task)
+void JournalledRuns::begun(const Task &task)
 {
     journal().begun(task);
 }
 
-void RunRecord::lookForMarks(const Task &task)
+void JournalledRuns::takeMarks(const Task &task)
 {
-    journal().lookForMarks(task);
+    journal().takeMarks(task);
 }
 
-void RunRecord::kindTold(const Task &task)
+void JournalledRuns::kindTold(const Task &task)
 {
     journal().kindTold(task);
 }
 
-QString RunRecord::recordedVideoMark(const Task &task) const
+QString JournalledRuns::takenVideoMark(const Task &task) const
 {
     return m_journal ? m_journal->videoMarkOf(task) : QString();
 }
 
-void RunRecord::disownTmpFolder(const TaskPtr &task)
+void JournalledRuns::disownTmpFolder(const TaskPtr &task)
 {
     task->ownsTmpFolder = false;
     task->tmpFolderMark.clear();
-    // A task that is not stored (yet) has no row to change: its record is
+    // A task that is not stored (yet) has no row to change: its entry is
     // stored as it is now.
     sqlRequest(QStringLiteral("taskService"), QStringLiteral("modify"), nullptr,
                {{QStringLiteral("id"), task->id},
@@ -92,7 +92,7 @@ void RunRecord::disownTmpFolder(const TaskPtr &task)
                 {QStringLiteral("value"), false}});
 }
 
-void RunRecord::ended(const TaskPtr &task)
+void JournalledRuns::ended(const TaskPtr &task)
 {
     // As it ended, till the store answers: a kill meanwhile loses it not.
     journal().ended(*task);
@@ -100,12 +100,12 @@ void RunRecord::ended(const TaskPtr &task)
     add(task, false, [this, task](bool) { journal().forget(*task); });
 }
 
-void RunRecord::deleted(const Task &task)
+void JournalledRuns::deleted(const Task &task)
 {
     journal().forget(task);
 }
 
-void RunRecord::quit(const QList<TaskPtr> &endedByQuit)
+void JournalledRuns::quit(const QList<TaskPtr> &endedByQuit)
 {
     // Stored by the next start: a write to the store now would have the
     // quit wait for it, or keep it in the kept file, as long
@@ -120,7 +120,7 @@ void RunRecord::quit(const QList<TaskPtr> &endedByQuit)
     }
 }
 
-QList<TaskPtr> RunRecord::recover(const CheckedOutcome::Judge &judge)
+QList<TaskPtr> JournalledRuns::recover(const CheckedOutcome::Judge &judge)
 {
     QList<RunJournal::SetAside> unreadable;
     QList<TaskPtr> recovered;
@@ -128,7 +128,7 @@ QList<TaskPtr> RunRecord::recover(const CheckedOutcome::Judge &judge)
         const std::shared_ptr<RunJournal::Claimed> held(std::move(taken));
         for (const TaskPtr &task : held->tasks()) {
             if (task->isRunning()) {
-                // Its folder is its own only by the mark recorded while it
+                // Its folder is its own only by the mark written while it
                 // ran: it was killed before one was seen otherwise.
                 task->ownsTmpFolder = task->ownsTmpFolder && !task->tmpFolderMark.isEmpty();
                 if (!task->ownsTmpFolder)
@@ -139,7 +139,7 @@ QList<TaskPtr> RunRecord::recover(const CheckedOutcome::Judge &judge)
                 const RunOutcome::TellLog tell = [&task](const QString &line, bool failure) {
                     appendToTaskLog(task->logFile, line, failure);
                 };
-                RunOutcome::keepCutShort(*task, RunOutcome::CutBy::Kill, tell, judge);
+                RunOutcome::endCutShort(*task, RunOutcome::CutBy::Kill, tell, judge);
                 // Told once, also should this start end before it is stored.
                 held->rewrite(*task);
             }
@@ -154,17 +154,17 @@ QList<TaskPtr> RunRecord::recover(const CheckedOutcome::Judge &judge)
         }
     }
     for (const RunJournal::SetAside &file : std::as_const(unreadable)) {
-        m_logger->error(QStringLiteral("The record of the downloads of a program that ended in %1 could not be read "
+        m_logger->error(QStringLiteral("The journal of the downloads of a program that ended in %1 could not be read "
                                        "(%2); %3")
                             .arg(file.path, file.why,
                                  file.aside.isEmpty() ? QStringLiteral("it stays where it is")
                                                       : QStringLiteral("it was set aside at ") + file.aside));
-        emit runRecordUnreadable(file.path, file.why, file.aside, file.inPart);
+        emit journalUnreadable(file.path, file.why, file.aside, file.inPart);
     }
     return recovered;
 }
 
-void RunRecord::add(const TaskPtr &task, bool recovered, std::function<void(bool stored)> answered)
+void JournalledRuns::add(const TaskPtr &task, bool recovered, std::function<void(bool stored)> answered)
 {
     sqlRequestWithError(
         this, QStringLiteral("taskService"), QStringLiteral("add"),

@@ -1,4 +1,4 @@
-#include "app/common/platform/single_application.h"
+#include "app/common/platform/singleton_application.h"
 #include "app/common/logger.h"
 #include "app/common/signal_bus.h"
 #include "private_mounts.h"
@@ -188,7 +188,7 @@ public:
 
 } // namespace
 
-class tst_SingleApplication : public QObject
+class tst_SingletonApplication : public QObject
 {
     Q_OBJECT
 
@@ -599,9 +599,9 @@ int main(int argc, char **argv)
         return runChild(argc, argv, QString::fromUtf8(childKey));
 
     SingletonApplication app(argc, argv, ownKey());
-    tst_SingleApplication test;
+    tst_SingletonApplication test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_single_application.moc"
+#include "tst_singleton_application.moc"
