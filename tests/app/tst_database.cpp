@@ -7,6 +7,7 @@
 #include "app/common/setting.h"
 
 #include "support/file_write_counter.h"
+#include "support/kept_writes.h"
 #include "support/log_tail.h"
 #include "support/store_lock.h"
 #include "support/task_record.h"
@@ -28,6 +29,7 @@
 #include <thread>
 
 using namespace cadmora;
+using testsupport::keptWrites;
 using testsupport::makeTask;
 
 namespace {
@@ -98,21 +100,6 @@ QStringList storedNames()
 QString keptFilePath()
 {
     return QDir(CONFIG_FOLDER()).filePath(QStringLiteral("pending_writes.json"));
-}
-
-// The kept file's writes as "method name-or-id", in their order.
-QStringList keptWrites(const QString &path)
-{
-    QList<SqlRequest> kept;
-    if (KeptWritesFile(path).load(&kept) != KeptWritesFile::Load::Loaded)
-        return {};
-    QStringList writes;
-    for (const SqlRequest &request : std::as_const(kept)) {
-        const TaskPtr task = request.params.value(QStringLiteral("task")).value<TaskPtr>();
-        writes << request.method + QLatin1Char(' ')
-                + (task ? task->fileName : request.params.value(QStringLiteral("id")).toString());
-    }
-    return writes;
 }
 
 // A copy of the program of its own: the requests it is given, not those of

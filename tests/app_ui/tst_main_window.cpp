@@ -2,7 +2,6 @@
 #include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
 #include "app/common/database/database.h"
-#include "app/common/database/kept_writes_file.h"
 #include "app/common/platform/desktop_launcher.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
@@ -40,6 +39,7 @@
 #include "toolkit/window/splash_screen.h"
 
 #include "http_test_server.h"
+#include "kept_writes.h"
 #include "log_tail.h"
 #include "standin_scenario.h"
 #include "store_lock.h"
@@ -1604,16 +1604,17 @@ private slots:
         const TaskPtr clip = finished.first().first().value<TaskPtr>();
         QCOMPARE(clip->fileName, QStringLiteral("clip"));
         QVERIFY(finished.first().at(1).toBool());
-        // Its write waits for the lock, not yet long enough to be kept.
-        QVERIFY(!QFileInfo::exists(KEPT_WRITES_PATH()));
+        const QStringList waiting{QStringLiteral("add clip")};
+        // Its write waits for the lock: in the kept file from its first
+        // refusal on, one short try of the store after it was told.
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::keptWrites(KEPT_WRITES_PATH()), waiting, 20000);
 
         window->onExit();
         QVERIFY(QFileInfo::exists(record));
         QVERIFY2(QFileInfo(record).size() > 0, "No kept file when the downloads were asked to end");
+        QCOMPARE(testsupport::keptWrites(record), waiting);
         QList<SqlRequest> kept;
         QCOMPARE(KeptWritesFile(record).load(&kept), KeptWritesFile::Load::Loaded);
-        QCOMPARE(kept.size(), 1);
-        QCOMPARE(kept.first().method, QStringLiteral("add"));
         QCOMPARE(kept.first().params.value(QStringLiteral("task")).value<TaskPtr>()->id, clip->id);
     }
 
