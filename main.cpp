@@ -1,7 +1,7 @@
 // Program entry: one running instance per user, its main window and the event loop.
 #include "app/common/app_init.h"
 #include "app/common/config.h"
-#include "app/common/database/db_initializer.h"
+#include "app/store/db_initializer.h"
 #include "app/common/platform/desktop_launcher.h"
 #include "app/common/qt_catalogue.h"
 #include "app/common/setting.h"

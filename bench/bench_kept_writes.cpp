@@ -10,9 +10,9 @@
 // and a quit that ends N downloads while another copy also holds the kept
 // file's lock: the time the window's thread spends on it, and the store's end.
 //   bench_kept_writes [N...]   (default: 100 300)
-#include "app/common/database/database.h"
-#include "app/common/database/kept_writes_file.h"
 #include "app/common/setting.h"
+#include "app/store/database.h"
+#include "app/store/kept_writes/kept_writes_file.h"
 
 #include "support/file_write_counter.h"
 #include "support/store_lock.h"

@@ -7,8 +7,8 @@
 // beginning one costs the window's thread, with the share of a core, and of
 // the window's thread, that samples at their pace take for 10 and 50
 // downloads at once.
-#include "app/common/database/entity/task.h"
 #include "app/service/run/run_open_files.h"
+#include "app/store/entity/task.h"
 
 #include <QCoreApplication>
 #include <QDir>

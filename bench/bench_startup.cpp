@@ -6,9 +6,9 @@
 // Needs an X display (run it under xvfb-run); each run starts a fresh copy in
 // a temporary folder, with its own runtime folder so that no running
 // instance is met, and without the release check.
-#include "app/common/database/database.h"
-#include "app/common/database/kept_writes_file.h"
 #include "app/common/setting.h"
+#include "app/store/database.h"
+#include "app/store/kept_writes/kept_writes_file.h"
 
 #include "bench_event_loop.h"
 

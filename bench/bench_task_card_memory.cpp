@@ -5,9 +5,9 @@
 // share, as on the task page.
 // Run it with QT_QPA_PLATFORM=offscreen or under an X server.
 #include "app/common/config.h"
-#include "app/common/database/database.h"
 #include "app/common/setting.h"
 #include "app/components/task_cards/task_card_base.h"
+#include "app/store/database.h"
 #include "app/view/task_interface.h"
 
 #include <QApplication>

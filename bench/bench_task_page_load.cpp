@@ -31,12 +31,12 @@
 //       (default: 0 1000 10000 100000; with --files 1000 10000 100000)
 #include "app/common/app_init.h"
 #include "app/common/config.h"
-#include "app/common/database/database.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"
 #include "app/components/task_cards/delete_task_dialog.h"
 #include "app/components/task_cards/success_task_card.h"
 #include "app/service/files/entry_facts.h"
+#include "app/store/database.h"
 #include "app/view/main_window.h"
 #include "app/view/task_interface.h"
 

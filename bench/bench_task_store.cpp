@@ -1,8 +1,8 @@
 // Store throughput: adds 10,000 tasks through the store thread, one
 // request each, then lists them back with one request (all of them, and one
 // status ordered by time). Prints the figures and the journal settings.
-#include "app/common/database/database.h"
 #include "app/common/setting.h"
+#include "app/store/database.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -20,7 +20,7 @@ target_compile_definitions(cadmora_test_support PRIVATE CADMORA_STANDIN_PORTAL="
 
 # The home and task page cases, and the keyboard walk of the pages, drive real
 # downloads through it too.
-file(GLOB standin_users CONFIGURE_DEPENDS
+file(GLOB_RECURSE standin_users CONFIGURE_DEPENDS
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_z3i8ze*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_download*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_ffmpeg*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_quit*.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_process_guard*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app/tst_process_group_reaper*.cpp"
@@ -28,10 +28,10 @@ file(GLOB standin_users CONFIGURE_DEPENDS
   "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_*task*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_page_keyboard.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/app_ui/tst_main_window.cpp")
 foreach(src IN LISTS standin_users)
-  # Targets are named <folder>_<case>.
+  # Targets are named <test folder>_<case>, whatever subfolder the case lies in.
   get_filename_component(name "${src}" NAME_WE)
-  get_filename_component(folder "${src}" DIRECTORY)
-  get_filename_component(folder "${folder}" NAME)
+  file(RELATIVE_PATH folder "${CMAKE_CURRENT_SOURCE_DIR}" "${src}")
+  string(REGEX REPLACE "/.*" "" folder "${folder}")
   if(TARGET ${folder}_${name})
     add_dependencies(${folder}_${name} standin_downloader cadmora_process_guard)
     # The process guard lies beside the program, not beside the test.

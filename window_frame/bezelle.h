@@ -2,8 +2,8 @@
 
 // Public names of the window library.
 
-#include "window_frame/mac/frameless_window.h"
-#include "window_frame/mac/window_effect.h"
+#include "window_frame/linux/frameless_window.h"
+#include "window_frame/linux/window_effect.h"
 #include "window_frame/titlebar/title_bar.h"
 #include "window_frame/titlebar/title_bar_buttons.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 
 #include <QLocale>
 #include <QMetaType>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 
 #include <QList>
 #include <QString>

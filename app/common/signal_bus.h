@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/common/platform/desktop_launcher.h"
+#include "app/store/entity/task.h"
 
 #include <QObject>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/components/lasting_bar.h"
+#include "app/store/entity/task.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/widgets/card_widget.h"
 
 #include <QColor>

@@ -2,8 +2,8 @@
 
 #include "app/components/info_card_icon.h"
 #include "app/components/statistic_widget.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/font.h"
-#include "toolkit/common/icon.h"
 #include "toolkit/components/layout/card_row_layout.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/label.h"

@@ -1,7 +1,7 @@
 #include "system_tray_icon.h"
 
 #include "app/common/signal_bus.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/widgets/menu.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "app/common/icon.h"
 
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/style_sheet.h"
 
 #include <QCoreApplication>

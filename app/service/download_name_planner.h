@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/service/names/folder_index.h"
 #include "app/service/names/save_folder_rule.h"
 #include "app/service/names/save_name_limit.h"
+#include "app/store/entity/task.h"
 
 #include <QList>
 #include <QString>

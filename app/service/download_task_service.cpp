@@ -1,8 +1,8 @@
 #include "download_task_service.h"
 
-#include "app/common/database/dao/sql_query.h"
-#include "app/common/database/entity/task_summary.h"
-#include "app/common/database/request_bus.h"
+#include "app/store/dao/sql_query.h"
+#include "app/store/entity/task_summary.h"
+#include "app/store/request_bus.h"
 #include "app/common/utils.h"
 #include "app/service/files/task_file_remover.h"
 #include "app/service/files/file_clock.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/common/platform/desktop_launcher.h"
 #include "app/service/download_name_planner.h"
 #include "app/service/files/task_deletion.h"
 #include "app/service/files/task_file_remover.h"
+#include "app/store/entity/task.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "app/service/restart_queue.h"
 
-#include "app/common/database/entity/task_summary.h"
 #include "app/service/download_task_service.h"
 #include "app/service/z3i8ze_service.h"
+#include "app/store/entity/task_summary.h"
 
 #include <QPointer>
 

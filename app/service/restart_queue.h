@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/service/download_name_planner.h"
+#include "app/store/entity/task.h"
 
 #include <QObject>
 #include <QQueue>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/service/files/video_check.h"
 #include "app/service/run/checked_outcome.h"
+#include "app/store/entity/task.h"
 
 #include <QDeadlineTimer>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
-#include "app/common/database/request_bus.h"
+#include "app/store/request_bus.h"
 #include "app/common/exception_trace.h"
 #include "app/common/logger.h"
 #include "app/common/stream/media_parser.h"

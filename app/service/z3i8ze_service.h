@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/common/utils.h"
 #include "app/service/download_name_planner.h"
 #include "app/service/run/download_progress_info.h"
@@ -10,6 +9,7 @@
 #include "app/service/run_ender.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_command_line_parser.h"
+#include "app/store/entity/task.h"
 
 #include <QHash>
 #include <QObject>

@@ -2,7 +2,6 @@
 
 #include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
-#include "app/common/database/database.h"
 #include "app/common/icon.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"
@@ -22,6 +21,7 @@
 #include "app/service/run/run_outcome.h"
 #include "app/service/version_service.h"
 #include "app/service/z3i8ze_service.h"
+#include "app/store/database.h"
 #include "app/view/home_interface.h"
 #include "app/view/setting_interface.h"
 #include "app/view/task_interface.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
+#include "app/store/entity/task.h"
 #include "toolkit/window/sorvel_window.h"
 
 #include <QPointer>

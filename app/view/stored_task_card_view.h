@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/service/files/task_deletion.h"
+#include "app/store/entity/task.h"
 #include "app/view/stored_task_pager.h"
 #include "app/view/task_card_view.h"
 

@@ -1,7 +1,7 @@
 #include "app/view/stored_task_pager.h"
 
-#include "app/common/database/request_bus.h"
-#include "app/common/database/tables/task_service.h"
+#include "app/store/request_bus.h"
+#include "app/store/tables/task_service.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/database/entity/task_summary.h"
+#include "app/store/entity/task_summary.h"
 
 #include <QList>
 #include <QObject>

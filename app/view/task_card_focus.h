@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
+#include "app/store/entity/task.h"
 #include "app/view/task_card_bindings.h"
 
 #include <Qt>

@@ -3,7 +3,7 @@
 #include "app/components/task_cards/task_card_base.h"
 #include "app/service/download_task_service.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/components/widgets/info_bar.h"
 #include "toolkit/components/widgets/label.h"
 

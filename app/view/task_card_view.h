@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/components/task_command_bar_view.h"
+#include "app/store/entity/task.h"
 #include "app/view/task_card_bindings.h"
 #include "app/view/task_card_focus.h"
 #include "app/view/task_card_selection.h"

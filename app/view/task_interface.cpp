@@ -10,7 +10,7 @@
 #include "app/service/restart_queue.h"
 #include "app/service/z3i8ze_service.h"
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/navigation/segmented_widget.h"
 #include "toolkit/components/widgets/button.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/components/interface.h"
 #include "app/components/task_list_status.h"
 #include "app/service/download_name_planner.h"
 #include "app/service/run/download_progress_info.h"
+#include "app/store/entity/task.h"
 #include "app/view/downloading_task_view.h"
 #include "app/view/stored_task_card_view.h"
 #include "app/view/task_card_view.h"

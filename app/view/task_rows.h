@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
-#include "app/common/database/entity/task_summary.h"
+#include "app/store/entity/task.h"
+#include "app/store/entity/task_summary.h"
 
 #include <QHash>
 #include <QList>

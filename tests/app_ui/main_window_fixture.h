@@ -7,8 +7,8 @@
 
 #include "app/common/app_init.h"
 #include "app/common/config.h"
-#include "app/common/database/db_initializer.h"
 #include "app/common/setting.h"
+#include "app/store/db_initializer.h"
 #include "app/view/main_window.h"
 #include "support/test_support.h"
 #include "toolkit/common/font.h"

@@ -6,13 +6,13 @@
 // dialogs a card or list opens in its own nested event loop.
 
 #include "app/common/config.h"
-#include "app/common/database/database.h"
 #include "app/common/platform/file_revealer.h"
 #include "app/common/setting.h"
 #include "app/components/task_cards/delete_task_dialog.h"
 #include "app/service/files/entry_facts.h"
 #include "app/service/files/task_file_remover.h"
 #include "app/service/z3i8ze_service.h"
+#include "app/store/database.h"
 #include "support/removals_done.h"
 #include "support/store_thread.h"
 #include "support/test_support.h"

@@ -1,6 +1,6 @@
 #include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
-#include "app/common/database/database.h"
+#include "app/store/database.h"
 #include "app/common/logger.h"
 #include "app/common/stream/m3u8_media_parser.h"
 #include "app/common/stream/media_parser.h"

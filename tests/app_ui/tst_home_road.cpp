@@ -1,5 +1,5 @@
 #include "app/common/config.h"
-#include "app/common/database/database.h"
+#include "app/store/database.h"
 #include "app/common/stream/media_parser.h"
 #include "app/common/setting.h"
 #include "app/common/signal_bus.h"

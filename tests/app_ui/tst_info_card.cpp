@@ -1,6 +1,6 @@
 #include "app/components/info_card.h"
 #include "app/components/statistic_widget.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/label.h"

@@ -1,7 +1,7 @@
 #include "app/common/app_init.h"
 #include "app/common/concurrent/task_executor.h"
 #include "app/common/config.h"
-#include "app/common/database/database.h"
+#include "app/store/database.h"
 #include "app/common/platform/desktop_launcher.h"
 #include "app/common/logger.h"
 #include "app/common/setting.h"

@@ -8,7 +8,7 @@
 #include "support/test_support.h"
 #include "support/url_catcher.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/layout/expand_layout.h"
 #include "toolkit/components/settings/setting_card.h"

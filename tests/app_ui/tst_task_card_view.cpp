@@ -12,7 +12,7 @@
 
 #include "support/stored_rows.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/check_box.h"
 #include "toolkit/components/widgets/command_bar.h"

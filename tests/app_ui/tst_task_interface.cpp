@@ -26,7 +26,7 @@
 #include "app/view/downloading_task_view.h"
 #include "app/view/task_interface.h"
 
-#include "app/common/database/kept_writes_file.h"
+#include "app/store/kept_writes/kept_writes_file.h"
 
 #include "support/http_test_server.h"
 #include "support/log_tail.h"
@@ -36,7 +36,7 @@
 #include "support/stored_rows.h"
 #include "support/stream_fixtures.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/navigation/segmented_widget.h"
 #include "toolkit/components/widgets/button.h"

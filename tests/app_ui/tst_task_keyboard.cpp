@@ -13,7 +13,7 @@
 #include "support/runs_ended.h"
 #include "task_page_fixture.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/layout/tab_order.h"

@@ -5,8 +5,8 @@
 #include "app/components/empty_status_widget.h"
 #include "app/components/interface.h"
 
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/icon_widget.h"
 #include "toolkit/components/widgets/label.h"

@@ -14,8 +14,8 @@
 #include "test_support.h"
 #include "xdotool.h"
 
-#include "app/common/database/kept_writes_file.h"
-#include "app/common/database/tables/task_service.h"
+#include "app/store/kept_writes/kept_writes_file.h"
+#include "app/store/tables/task_service.h"
 
 #include <QtTest>
 

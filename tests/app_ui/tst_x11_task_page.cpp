@@ -1,7 +1,6 @@
 #include "task_page_fixture.h"
 #include "colour_probe.h"
 
-#include "app/common/database/database.h"
 #include "app/common/logger.h"
 #include "app/components/empty_status_widget.h"
 #include "app/components/task_cards/delete_task_dialog.h"
@@ -14,6 +13,7 @@
 #include "app/service/run/run_outcome.h"
 #include "app/service/z3i8ze_command.h"
 #include "app/service/z3i8ze_service.h"
+#include "app/store/database.h"
 #include "app/view/task_interface.h"
 
 #include "support/empty_store.h"
@@ -23,8 +23,8 @@
 #include "support/runs_ended.h"
 #include "support/store_thread.h"
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/navigation/segmented_widget.h"
 #include "toolkit/components/widgets/button.h"

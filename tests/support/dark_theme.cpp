@@ -1,6 +1,6 @@
 #include "dark_theme.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 
 namespace testsupport {
 

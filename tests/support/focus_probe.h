@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "toolkit/common/color.h"
+#include "toolkit/base/color.h"
 
 namespace focusprobe {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/database/request_bus.h"
+#include "app/store/request_bus.h"
 
 #include <QList>
 #include <QMetaObject>

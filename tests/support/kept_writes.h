@@ -2,9 +2,9 @@
 
 // What a file of kept writes holds, read as the next start reads it.
 
-#include "app/common/database/entity/task.h"
-#include "app/common/database/kept_writes_file.h"
-#include "app/common/database/request_bus.h"
+#include "app/store/entity/task.h"
+#include "app/store/kept_writes/kept_writes_file.h"
+#include "app/store/request_bus.h"
 
 #include <QLatin1Char>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "refusing_store.h"
 
-#include "app/common/database/entity/task_summary.h"
-#include "app/common/database/request_bus.h"
+#include "app/store/entity/task_summary.h"
+#include "app/store/request_bus.h"
 
 namespace testsupport {
 

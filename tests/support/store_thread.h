@@ -5,9 +5,9 @@
 // callers on the thread that made it. What a case needs before it stores
 // tasks or runs downloads whose ends are stored.
 
-#include "app/common/database/database.h"
-#include "app/common/database/db_initializer.h"
-#include "app/common/database/request_bus.h"
+#include "app/store/database.h"
+#include "app/store/db_initializer.h"
+#include "app/store/request_bus.h"
 
 #include <QObject>
 #include <QSqlDatabase>

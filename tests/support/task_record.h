@@ -3,7 +3,7 @@
 // A task as a finished run hands it to the store: its whole record, with the
 // address and command that a stored row's summary leaves out.
 
-#include "app/common/database/entity/task.h"
+#include "app/store/entity/task.h"
 
 #include <QDateTime>
 #include <QString>

@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <QtTest>
 
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/style_sheet.h"
 
 namespace probe {

@@ -10,8 +10,8 @@
 #include <QImage>
 #include <QtTest>
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 
 namespace viewprobe {

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "support/file_write_counter.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 
 namespace cards {
 

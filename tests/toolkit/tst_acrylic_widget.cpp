@@ -1,6 +1,6 @@
 #include "acrylic_probe.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/material/acrylic_flyout.h"
 #include "toolkit/components/material/acrylic_menu.h"

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "toolkit/base/config.h"
 #include "toolkit/common/animation.h"
-#include "toolkit/common/config.h"
 
 using namespace lumetta;
 using testsupport::setDarkTheme;

@@ -1,7 +1,7 @@
 #include "image_fixtures.h"
 #include "support/painted_only.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/label.h"
 

@@ -1,7 +1,7 @@
 #include "button_probe.h"
 #include "support/url_catcher.h"
 
-#include "toolkit/common/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/components/widgets/button.h"
 
 #include <QDesktopServices>

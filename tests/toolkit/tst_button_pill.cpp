@@ -1,6 +1,6 @@
 #include "button_probe.h"
 
-#include "toolkit/common/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/components/widgets/button.h"
 
 using lumetta::SorvelIcon;

@@ -1,5 +1,5 @@
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/date_time/calendar_view.h"
 #include "toolkit/components/date_time/date_time_clock.h"

@@ -1,4 +1,4 @@
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/common/translator.h"
 #include "toolkit/components/date_time/calendar_view.h"

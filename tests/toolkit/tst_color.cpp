@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 
 using namespace lumetta;
 

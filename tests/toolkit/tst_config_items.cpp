@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "support/test_support.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 
 using namespace lumetta;
 

@@ -5,7 +5,7 @@
 #include <QJsonValue>
 
 #include "support/test_support.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 
 using namespace lumetta;
 

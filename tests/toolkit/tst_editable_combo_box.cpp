@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "combo_probe.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "toolkit/common/exception_handler.h"
+#include "toolkit/base/exception_handler.h"
 
 #include <stdexcept>
 

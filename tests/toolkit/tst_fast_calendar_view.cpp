@@ -1,4 +1,4 @@
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/date_time/date_time_clock.h"
 #include "toolkit/components/date_time/fast_calendar_view.h"

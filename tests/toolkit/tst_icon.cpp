@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 #include "support/test_support.h"
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 
 using namespace lumetta;
 using testsupport::setDarkTheme;

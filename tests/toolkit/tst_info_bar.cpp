@@ -1,7 +1,7 @@
 #include "button_probe.h"
 #include "support/seen_rect.h"
 
-#include "toolkit/common/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/translator.h"
 #include "toolkit/components/widgets/button.h"

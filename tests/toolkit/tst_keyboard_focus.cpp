@@ -1,9 +1,9 @@
 #include "support/focus_probe.h"
 #include "support/url_catcher.h"
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/dialog_box/color_dialog.h"
 #include "toolkit/components/dialog_box/dialog.h"

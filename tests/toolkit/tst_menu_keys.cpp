@@ -2,7 +2,7 @@
 #include "support/focus_mark_shown.h"
 #include "support/focus_probe.h"
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"

@@ -1,7 +1,7 @@
 #include "button_probe.h"
 #include "navigation_probe.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/components/material/acrylic_flyout.h"
 #include "toolkit/components/navigation/navigation_panel.h"
 #include "toolkit/components/navigation/navigation_widget.h"

@@ -1,7 +1,7 @@
 #include "button_probe.h"
 #include "navigation_item_probe.h"
 
-#include "toolkit/common/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/common/font.h"
 #include "toolkit/components/navigation/navigation_widget.h"
 

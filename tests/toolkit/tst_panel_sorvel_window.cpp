@@ -1,5 +1,5 @@
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/router.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/window/sorvel_window.h"

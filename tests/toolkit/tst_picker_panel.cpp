@@ -11,8 +11,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTranslator>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/common/translator.h"
 #include "toolkit/components/date_time/date_picker.h"

@@ -1,8 +1,8 @@
 #include "button_probe.h"
 #include "navigation_probe.h"
 
+#include "toolkit/base/color.h"
 #include "toolkit/common/animation.h"
-#include "toolkit/common/color.h"
 #include "toolkit/components/navigation/pivot.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "support/dark_theme.h"
 #include "support/painted_only.h"
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/components/widgets/progress_ring.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 
 #include <QAbstractScrollArea>

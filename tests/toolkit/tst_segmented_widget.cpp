@@ -1,10 +1,10 @@
 #include "paint_recorder.h"
 #include "window_fixture.h"
 
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/animation.h"
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/navigation/segmented_widget.h"
 

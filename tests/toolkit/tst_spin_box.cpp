@@ -1,6 +1,6 @@
 #include "button_probe.h"
 
-#include "toolkit/common/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/components/widgets/spin_box.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "support/painted_only.h"
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/state_tool_tip.h"

@@ -1,7 +1,7 @@
 #include "support/dbus_fixtures.h"
 
-#include "toolkit/common/config.h"
-#include "toolkit/common/system_appearance.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/system_appearance.h"
 #include "toolkit/common/theme_listener.h"
 #include "window_frame/platform/portal_settings.h"
 

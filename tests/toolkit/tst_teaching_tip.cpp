@@ -1,7 +1,7 @@
 #include "paint_recorder.h"
 #include "teaching_tip_fixture.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/teaching_tip.h"
 

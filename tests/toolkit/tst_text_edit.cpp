@@ -1,5 +1,5 @@
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/scroll_bar.h"

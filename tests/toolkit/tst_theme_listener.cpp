@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/theme_listener.h"
 
 using namespace lumetta;

@@ -2,7 +2,7 @@
 // of it, a smaller one at twice the pixel ratio (a 1280 x 800 screen at
 // 200 %). Every tooltip wraps to the screen of its widget and stays on it,
 // wherever the pointer is.
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/tool_tip.h"
 

@@ -1,6 +1,6 @@
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/card_widget.h"
 

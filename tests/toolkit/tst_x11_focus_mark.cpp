@@ -1,4 +1,4 @@
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/settings/setting_card.h"
 #include "toolkit/components/widgets/button.h"

@@ -1,6 +1,6 @@
 #include "image_fixtures.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/label.h"
 

@@ -1,6 +1,6 @@
 #include "x11_gallery.h"
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/drop_down_button.h"

@@ -1,6 +1,6 @@
 #include "x11_shot.h"
 
-#include "toolkit/common/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 

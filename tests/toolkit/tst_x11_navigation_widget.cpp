@@ -1,7 +1,7 @@
 #include "x11_shot.h"
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/navigation/navigation_widget.h"
 #include "toolkit/components/widgets/info_badge.h"
 

@@ -1,7 +1,7 @@
 #include "x11_shot.h"
 
+#include "toolkit/base/color.h"
 #include "toolkit/common/animation.h"
-#include "toolkit/common/color.h"
 #include "toolkit/components/navigation/pivot.h"
 
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "x11_shot.h"
 
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/date_time/calendar_view.h"
 #include "toolkit/components/date_time/picker_base.h"
 #include "toolkit/components/dialog_box/dialog.h"
@@ -12,7 +12,7 @@
 #include "toolkit/components/widgets/menu.h"
 #include "toolkit/components/widgets/teaching_tip.h"
 #include "toolkit/components/widgets/tool_tip.h"
-#include "window_frame/mac/native_interfaces.h"
+#include "window_frame/linux/native_interfaces.h"
 
 #include <QAbstractAnimation>
 #include <QGraphicsDropShadowEffect>

@@ -1,9 +1,9 @@
 #include "x11_shot.h"
 #include "window_fixture.h"
 
+#include "toolkit/base/color.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/animation.h"
-#include "toolkit/common/color.h"
-#include "toolkit/common/icon.h"
 #include "toolkit/components/navigation/segmented_widget.h"
 
 #include <QVBoxLayout>

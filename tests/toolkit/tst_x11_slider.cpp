@@ -1,4 +1,4 @@
-#include "toolkit/common/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/components/widgets/slider.h"
 #include "x11_gallery.h"
 

@@ -1,6 +1,6 @@
 #include "x11_shot.h"
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/widgets/flip_view.h"
 #include "toolkit/components/widgets/pips_pager.h"
 #include "toolkit/components/widgets/scroll_bar.h"

@@ -1,7 +1,7 @@
 #include "x11_shot.h"
 
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/teaching_tip.h"

@@ -1,4 +1,4 @@
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/scroll_area.h"
 #include "toolkit/components/widgets/tool_tip.h"

@@ -18,8 +18,8 @@
 #include <cmath>
 #include <functional>
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 
 namespace shot {

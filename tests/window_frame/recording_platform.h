@@ -2,7 +2,7 @@
 
 // Recording stand-ins for the window library's platform facilities.
 
-#include "window_frame/mac/native_interfaces.h"
+#include "window_frame/linux/native_interfaces.h"
 
 #include <map>
 #include <QList>

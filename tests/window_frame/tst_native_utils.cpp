@@ -1,6 +1,6 @@
 #include "recording_platform.h"
 
-#include "window_frame/mac/window_effect.h"
+#include "window_frame/linux/window_effect.h"
 #include "window_frame/platform/linux_move_resize.h"
 #include "window_frame/platform/linux_native_window.h"
 #include "window_frame/utils/window_utils.h"

@@ -1,4 +1,4 @@
-#include "window_frame/mac/native_interfaces.h"
+#include "window_frame/linux/native_interfaces.h"
 
 #include <QGuiApplication>
 #include <QtTest>

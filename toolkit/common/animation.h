@@ -19,7 +19,7 @@
 #include <map>
 #include <variant>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 
 namespace lumetta {
 

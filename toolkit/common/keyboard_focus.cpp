@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/press_shield.h"
 
 namespace lumetta {

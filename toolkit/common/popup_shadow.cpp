@@ -1,7 +1,7 @@
 #include "toolkit/common/popup_shadow.h"
 
 #include "toolkit/common/animation.h"
-#include "window_frame/mac/native_interfaces.h"
+#include "window_frame/linux/native_interfaces.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

@@ -13,8 +13,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 
 namespace lumetta {
 

@@ -1,7 +1,7 @@
 #include "toolkit/common/theme_listener.h"
 
-#include "toolkit/common/config.h"
-#include "toolkit/common/system_appearance.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/system_appearance.h"
 
 #include <QMutexLocker>
 

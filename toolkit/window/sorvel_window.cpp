@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/router.h"
 #include "toolkit/common/style_sheet.h"
 

@@ -10,8 +10,8 @@
 
 #include <utility>
 
+#include "toolkit/base/icon.h"
 #include "toolkit/common/animation.h"
-#include "toolkit/common/icon.h"
 #include "toolkit/components/navigation/navigation_bar.h"
 #include "toolkit/components/navigation/navigation_interface.h"
 #include "toolkit/components/navigation/navigation_panel.h"

@@ -5,7 +5,7 @@
 #include <QSize>
 #include <QWidget>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 
 class IconWidget;
 class QGraphicsDropShadowEffect;

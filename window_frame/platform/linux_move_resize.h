@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_frame/mac/native_interfaces.h"
+#include "window_frame/linux/native_interfaces.h"
 
 #include <QCursor>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "window_frame/mac/native_interfaces.h"
+#include "window_frame/linux/native_interfaces.h"
 
 #include "window_frame/platform/linux_move_resize.h"
 #include "window_frame/platform/linux_native_window.h"

@@ -4,7 +4,7 @@
 #include "app/common/icon.h"
 #include "app/components/config_cards/config_card_fields.h"
 #include "app/service/download_options.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/line_edit.h"

@@ -4,7 +4,7 @@
 #include "app/service/download_task_service.h"
 #include "app/service/files/task_file_paths.h"
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/layout/flow_layout.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/check_box.h"

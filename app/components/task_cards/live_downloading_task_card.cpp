@@ -3,7 +3,7 @@
 #include "app/service/download_task_service.h"
 #include "app/service/z3i8ze_service.h"
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/layout/flow_layout.h"
 #include "toolkit/components/widgets/button.h"

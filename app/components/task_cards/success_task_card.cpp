@@ -3,7 +3,7 @@
 #include "app/components/task_cards/task_cover.h"
 #include "app/service/download_task_service.h"
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/label.h"
 

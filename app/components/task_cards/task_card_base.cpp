@@ -2,8 +2,8 @@
 
 #include "app/components/task_cards/delete_task_dialog.h"
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/components/open_failure_bar.h"
+#include "app/store/entity/task.h"
 
 #include "toolkit/components/widgets/card_widget.h"
 

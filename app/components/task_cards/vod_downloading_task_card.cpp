@@ -1,6 +1,6 @@
 #include "app/components/task_cards/vod_downloading_task_card.h"
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/layout/flow_layout.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/icon_widget.h"

@@ -1,8 +1,8 @@
 #include "own_video_removal.h"
 
-#include "app/common/database/entity/task.h"
 #include "app/service/files/entry_removal.h"
 #include "app/service/files/file_clock.h"
+#include "app/store/entity/task.h"
 
 #include <QFileInfo>
 

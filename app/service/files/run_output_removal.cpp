@@ -1,10 +1,10 @@
 #include "run_output_removal.h"
 
-#include "app/common/database/entity/task.h"
 #include "app/service/files/entry_removal.h"
 #include "app/service/files/run_video.h"
 #include "app/service/files/task_file_paths.h"
 #include "app/service/names/save_folder_rule.h"
+#include "app/store/entity/task.h"
 
 #include <QFileInfo>
 

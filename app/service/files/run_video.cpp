@@ -1,7 +1,7 @@
 #include "run_video.h"
 
-#include "app/common/database/entity/task.h"
 #include "app/service/files/entry_facts.h"
+#include "app/store/entity/task.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
-#include "app/common/database/request_bus.h"
 #include "app/service/files/task_file_remover.h"
+#include "app/store/entity/task.h"
+#include "app/store/request_bus.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "task_file_paths.h"
 
-#include "app/common/database/entity/task.h"
 #include "app/service/files/entry_removal.h"
 #include "app/service/names/save_folder_rule.h"
+#include "app/store/entity/task.h"
 
 #include <QDir>
 #include <QFileInfo>

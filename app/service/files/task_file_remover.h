@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/service/files/own_video_removal.h"
+#include "app/store/entity/task.h"
 
 #include <QFlags>
 #include <QHash>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/service/files/video_check.h"
 #include "app/service/run/download_progress_info.h"
 #include "app/service/run/run_open_files.h"
 #include "app/service/run/run_outcome.h"
+#include "app/store/entity/task.h"
 
 #include <QList>
 #include <QProcess>

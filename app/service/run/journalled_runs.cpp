@@ -1,8 +1,8 @@
 #include "journalled_runs.h"
 
 #include "app/common/setting.h"
-#include "app/common/database/dao/task_dao.h"
-#include "app/common/database/request_bus.h"
+#include "app/store/dao/task_dao.h"
+#include "app/store/request_bus.h"
 #include "app/common/logger.h"
 #include "app/service/run/run_journal.h"
 #include "app/service/run/run_outcome.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/service/run/checked_outcome.h"
+#include "app/store/entity/task.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "run_journal.h"
 
-#include "app/common/database/utils/uuid_utils.h"
+#include "app/store/utils/uuid_utils.h"
 #include "app/common/platform/durable_file.h"
 #include "app/common/logger.h"
 #include "app/service/run/run_outcome.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/common/database/entity/task.h"
 #include "app/common/platform/durable_file.h"
 #include "app/common/platform/file_descriptor.h"
+#include "app/store/entity/task.h"
 
 #include <QDeadlineTimer>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "run_open_files.h"
 
 #include "app/common/concurrent/task_executor.h"
-#include "app/common/database/entity/task.h"
+#include "app/store/entity/task.h"
 #include "app/service/process/process_tree.h"
 #include "app/service/names/save_folder_rule.h"
 #include "app/service/files/entry_facts.h"

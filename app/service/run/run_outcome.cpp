@@ -1,10 +1,10 @@
 #include "run_outcome.h"
 
-#include "app/common/database/entity/task.h"
 #include "app/common/logger.h"
 #include "app/service/files/entry_facts.h"
 #include "app/service/files/entry_removal.h"
 #include "app/service/files/task_file_paths.h"
+#include "app/store/entity/task.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

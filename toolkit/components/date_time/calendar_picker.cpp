@@ -1,6 +1,6 @@
 #include "toolkit/components/date_time/calendar_picker.h"
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/date_time/calendar_view.h"
 #include "toolkit/components/date_time/fast_calendar_view.h"

@@ -1,10 +1,10 @@
 #include "toolkit/components/date_time/calendar_view.h"
 
 #include "toolkit/common/popup_shadow.h"
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/font.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/date_time/date_time_clock.h"

@@ -1,6 +1,6 @@
 #include "toolkit/components/date_time/fast_calendar_view.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/components/date_time/date_time_clock.h"
 
 #include <QHBoxLayout>

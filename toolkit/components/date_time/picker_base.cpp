@@ -13,8 +13,8 @@
 #include <algorithm>
 
 #include "toolkit/common/popup_shadow.h"
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/cycle_list_widget.h"

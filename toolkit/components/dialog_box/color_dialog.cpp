@@ -1,6 +1,6 @@
 #include "toolkit/components/dialog_box/color_dialog.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/scroll_area.h"

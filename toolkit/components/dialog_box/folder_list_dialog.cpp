@@ -1,7 +1,7 @@
 #include "toolkit/components/dialog_box/folder_list_dialog.h"
 
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/dialog_box/dialog.h"
 #include "toolkit/components/widgets/scroll_area.h"

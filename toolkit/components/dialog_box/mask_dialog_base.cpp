@@ -1,7 +1,7 @@
 #include "toolkit/components/dialog_box/mask_dialog_base.h"
 
+#include "toolkit/base/config.h"
 #include "toolkit/common/animation.h"
-#include "toolkit/common/config.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/layout/tab_order.h"
 

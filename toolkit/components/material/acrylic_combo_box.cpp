@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 
 using namespace lumetta;
 

@@ -1,6 +1,6 @@
 #include "toolkit/components/material/acrylic_widget.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 
 namespace lumetta {
 

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/font.h"
-#include "toolkit/common/icon.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/menu.h"
 

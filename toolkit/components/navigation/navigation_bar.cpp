@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/layout/tab_order.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/router.h"
 #include "toolkit/components/navigation/navigation_panel.h"
 #include "toolkit/components/navigation/navigation_widget.h"

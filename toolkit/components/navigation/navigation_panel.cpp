@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/layout/tab_order.h"
 #include "toolkit/components/material/acrylic_flyout.h"

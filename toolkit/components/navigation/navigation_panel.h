@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/router.h"
 #include "toolkit/components/widgets/acrylic_label.h"
 #include "toolkit/components/widgets/tool_tip.h"

@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/layout/tab_order.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/widgets/flyout.h"
 #include "toolkit/components/widgets/info_badge.h"

@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
+#include "toolkit/base/config.h"
 #include "toolkit/common/animation.h"
-#include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/router.h"
 #include "toolkit/common/style_sheet.h"

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/animation.h"
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
 

@@ -10,7 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/settings/setting_card.h"
 
 namespace lumetta {

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/components/dialog_box/folder_list_dialog.h"
 #include "toolkit/components/settings/expand_setting_card.h"
 #include "toolkit/components/widgets/button.h"

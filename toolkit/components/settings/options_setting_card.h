@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/components/settings/expand_setting_card.h"
 #include "toolkit/components/widgets/button.h"
 

@@ -15,8 +15,8 @@
 
 #include <optional>
 
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/icon_widget.h"

@@ -8,8 +8,8 @@
 #include <QPainterPath>
 #include <QPointer>
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
 

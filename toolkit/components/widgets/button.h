@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QVariant>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/keyboard_focus.h"
 
 class QEnterEvent;

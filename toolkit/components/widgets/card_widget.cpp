@@ -7,7 +7,7 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/layout/card_row_layout.h"

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "toolkit/base/icon.h"
 #include "toolkit/common/animation.h"
-#include "toolkit/common/icon.h"
 #include "toolkit/components/widgets/button.h"
 
 class BodyLabel;

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"
 

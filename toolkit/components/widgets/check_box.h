@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 
 class QEnterEvent;
 

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
+#include "toolkit/base/config.h"
 #include "toolkit/common/animation.h"
-#include "toolkit/common/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"

@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "toolkit/base/icon.h"
 #include "toolkit/common/animation.h"
-#include "toolkit/common/icon.h"
 #include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/menu.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/components/widgets/command_bar.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/font.h"
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 
 using namespace lumetta;

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QToolButton>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 
 class SmoothScrollBar;
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/components/widgets/scroll_area.h"
 
 namespace lumetta {

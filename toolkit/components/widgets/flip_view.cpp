@@ -6,7 +6,7 @@
 #include <QPropertyAnimation>
 #include <QWheelEvent>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/pips_pager.h"
 #include "toolkit/components/widgets/scroll_bar.h"

@@ -1,7 +1,7 @@
 #include "toolkit/components/widgets/flyout.h"
 
+#include "toolkit/base/config.h"
 #include "toolkit/common/auto_wrap.h"
-#include "toolkit/common/config.h"
 #include "toolkit/common/popup_shadow.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"

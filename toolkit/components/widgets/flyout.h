@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <variant>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/widgets/activation_handback.h"
 #include "toolkit/components/widgets/button.h"
 

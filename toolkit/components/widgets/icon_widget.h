@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 
 // Paints one icon over its whole area; a themed icon in the theme of each paint.
 class IconWidget : public QWidget

@@ -1,6 +1,6 @@
 #include "toolkit/components/widgets/info_badge.h"
 
-#include "toolkit/common/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/style_sheet.h"
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <variant>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 
 class InfoBadge;
 

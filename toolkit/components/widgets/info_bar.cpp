@@ -3,7 +3,7 @@
 #include "toolkit/common/auto_wrap.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/press_shield.h"
-#include "toolkit/common/color.h"
+#include "toolkit/base/color.h"
 #include "toolkit/common/hover_follow.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"

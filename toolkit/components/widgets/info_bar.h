@@ -15,7 +15,7 @@
 
 #include <optional>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 
 class QAbstractButton;
 class QBoxLayout;

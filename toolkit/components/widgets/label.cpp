@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "toolkit/common/config.h"
-#include "toolkit/common/exception_handler.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/exception_handler.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"

@@ -11,8 +11,8 @@
 #include <QResizeEvent>
 #include <QTimer>
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/style_sheet.h"

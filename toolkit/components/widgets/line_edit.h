@@ -13,7 +13,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/widgets/menu.h"
 
 class QAbstractItemModel;

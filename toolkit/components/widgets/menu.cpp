@@ -1,14 +1,14 @@
 #include "toolkit/components/widgets/menu.h"
 
 #include "toolkit/common/popup_shadow.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/tool_tip.h"
-#include "window_frame/mac/window_effect.h"
+#include "window_frame/linux/window_effect.h"
 
 #include <QActionEvent>
 #include <QApplication>

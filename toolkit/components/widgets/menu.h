@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/widgets/menu_animation.h"
 
 class QContextMenuEvent;

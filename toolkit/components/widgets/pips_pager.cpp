@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWheelEvent>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/tool_tip.h"

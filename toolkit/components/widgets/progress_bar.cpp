@@ -1,7 +1,7 @@
 #include "toolkit/components/widgets/progress_bar.h"
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 
 #include <QLocale>
 #include <QPainter>

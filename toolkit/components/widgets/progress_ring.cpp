@@ -1,6 +1,6 @@
 #include "toolkit/components/widgets/progress_ring.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/font.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "toolkit/components/widgets/scroll_bar.h"
 
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/smooth_scroll.h"
 
 #include <QAbstractItemView>

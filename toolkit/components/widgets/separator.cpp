@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 
 namespace lumetta {
 

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/components/widgets/button.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/components/widgets/info_bar.h"
 
 namespace lumetta {

@@ -14,9 +14,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "toolkit/common/color.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/font.h"
-#include "toolkit/common/icon.h"
 #include "toolkit/common/style_sheet.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/flyout.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/components/widgets/drop_down_button.h"
 #include "toolkit/components/widgets/menu.h"

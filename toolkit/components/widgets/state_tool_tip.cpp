@@ -1,7 +1,7 @@
 #include "toolkit/components/widgets/state_tool_tip.h"
 
-#include "toolkit/common/config.h"
-#include "toolkit/common/icon.h"
+#include "toolkit/base/config.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/common/style_sheet.h"
 
 #include <QGraphicsOpacityEffect>

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/common/router.h"
 #include "toolkit/common/style_sheet.h"

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/font.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/check_box.h"

@@ -1,6 +1,6 @@
 #include "toolkit/components/widgets/teaching_tip.h"
 
-#include "toolkit/common/config.h"
+#include "toolkit/base/config.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/components/widgets/button.h"
 #include "toolkit/components/widgets/label.h"

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "toolkit/common/icon.h"
+#include "toolkit/base/icon.h"
 #include "toolkit/components/widgets/flyout.h"
 
 class QHBoxLayout;

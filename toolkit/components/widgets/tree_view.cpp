@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "toolkit/common/color.h"
-#include "toolkit/common/config.h"
+#include "toolkit/base/color.h"
+#include "toolkit/base/config.h"
 
 using namespace lumetta;
 
