@@ -100,8 +100,8 @@ class ZoomedBand : public QObject
 {
     Q_OBJECT
 public:
-    ZoomedBand(windowtest::ProgramFixture *program, double zoom, const QString &language, const QString &shotFolder)
-        : m_program(program), m_zoom(zoom), m_language(language), m_shotFolder(shotFolder)
+    ZoomedBand(windowtest::ProgramFixture *program, const zoomstarts::ThisStart &start)
+        : m_program(program), m_start(start)
     {}
 
 private slots:
@@ -130,29 +130,20 @@ private:
     InfoBar *failOpen();
     QString shotPath(const QString &part, bool dark) const
     {
-        const QString language = m_language.isEmpty() ? QString() : QLatin1Char('_') + m_language;
-        return QDir(m_shotFolder).filePath(QStringLiteral("zoomed_band_%1%2_%3_%4.png")
-                                               .arg(qRound(m_zoom * 100))
-                                               .arg(language, part, dark ? "dark" : "light"));
+        return m_start.shotPath(QStringLiteral("zoomed_band"), part, dark);
     }
 
     windowtest::ProgramFixture *m_program;
-    double m_zoom;
-    QString m_language;
-    QString m_shotFolder;
+    zoomstarts::ThisStart m_start;
     zoomstarts::Catalogues m_catalogues;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void ZoomedBand::initTestCase()
 {
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    QVERIFY2(zoomstarts::screenIsZoomed(m_zoom), qPrintable(QDebug::toString(QGuiApplication::primaryScreen()->size())));
-    QVERIFY(m_catalogues.install(m_language));
-    m_window = m_program->mainWindow();
-    QVERIFY(m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    zoomstarts::showWindow(m_program, m_start, m_catalogues, m_window);
+    if (QTest::currentTestFailed())
+        return;
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
@@ -376,7 +367,7 @@ int main(int argc, char *argv[])
 {
     return zoomstarts::zoomMain(
         argc, argv, zoomstarts::zoomStarts(), [&](windowtest::ProgramFixture *program, const zoomstarts::ThisStart &start) {
-            ZoomedBand test(program, start.zoom, start.language, start.shotFolder);
+            ZoomedBand test(program, start);
             return QTest::qExec(&test, argc, argv);
         });
 }

@@ -144,12 +144,7 @@ private:
 
     QString shotPath(const QString &dialog, bool dark) const
     {
-        const QString language = m_start.language.isEmpty() ? QString() : QLatin1Char('_') + m_start.language;
-        return QDir(m_start.shotFolder)
-            .filePath(QStringLiteral("zoomed_dialog_%1_%2%3_%4.png")
-                          .arg(dialog)
-                          .arg(qRound(m_start.zoom * 100))
-                          .arg(language, dark ? "dark" : "light"));
+        return m_start.shotPath(QStringLiteral("zoomed_dialog_") + dialog, QString(), dark);
     }
 
     windowtest::ProgramFixture *m_program;
@@ -162,14 +157,9 @@ private:
 
 void ZoomedDialogs::initTestCase()
 {
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    QVERIFY2(zoomstarts::screenIsZoomed(m_start.zoom),
-             qPrintable(QDebug::toString(QGuiApplication::primaryScreen()->size())));
-    QVERIFY(m_catalogues.install(m_start.language));
-    m_window = m_program->mainWindow();
-    QVERIFY(m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    zoomstarts::showWindow(m_program, m_start, m_catalogues, m_window);
+    if (QTest::currentTestFailed())
+        return;
     m_window->activateWindow();
     QTRY_VERIFY(m_window->isActiveWindow());
     // A button of the page on show, as the one that opens a dialog.

@@ -140,8 +140,8 @@ class ZoomedPages : public QObject
 {
     Q_OBJECT
 public:
-    ZoomedPages(windowtest::ProgramFixture *program, double zoom, const QString &language, const QString &shotFolder)
-        : m_program(program), m_zoom(zoom), m_language(language), m_shotFolder(shotFolder)
+    ZoomedPages(windowtest::ProgramFixture *program, const zoomstarts::ThisStart &start)
+        : m_program(program), m_start(start)
     {}
 
 private slots:
@@ -187,31 +187,20 @@ private:
 
     QString shotPath(const QString &page, const QString &part, bool dark) const
     {
-        const QString language = m_language.isEmpty() ? QString() : QLatin1Char('_') + m_language;
-        return QDir(m_shotFolder).filePath(QStringLiteral("zoomed_%1_%2%3_%4_%5.png")
-                                               .arg(page)
-                                               .arg(qRound(m_zoom * 100))
-                                               .arg(language, part, dark ? "dark" : "light"));
+        return m_start.shotPath(QStringLiteral("zoomed_") + page, part, dark);
     }
 
     windowtest::ProgramFixture *m_program;
-    double m_zoom;
-    QString m_language;
-    QString m_shotFolder;
+    zoomstarts::ThisStart m_start;
     zoomstarts::Catalogues m_catalogues;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void ZoomedPages::initTestCase()
 {
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    QVERIFY2(zoomstarts::screenIsZoomed(m_zoom), qPrintable(QDebug::toString(QGuiApplication::primaryScreen()->size())));
-
-    QVERIFY(m_catalogues.install(m_language));
-    m_window = m_program->mainWindow();
-    QVERIFY(m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    zoomstarts::showWindow(m_program, m_start, m_catalogues, m_window);
+    if (QTest::currentTestFailed())
+        return;
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(available.contains(m_window->frameGeometry()), qPrintable(QDebug::toString(m_window->frameGeometry())));
 }
@@ -1564,7 +1553,7 @@ int main(int argc, char *argv[])
 {
     return zoomstarts::zoomMain(
         argc, argv, zoomstarts::zoomStarts(), [&](windowtest::ProgramFixture *program, const zoomstarts::ThisStart &start) {
-            ZoomedPages test(program, start.zoom, start.language, start.shotFolder);
+            ZoomedPages test(program, start);
             return QTest::qExec(&test, argc, argv);
         });
 }

@@ -246,7 +246,33 @@ struct ThisStart
     double zoom = 1;
     QString language;
     QString shotFolder;
+
+    // A screenshot's file: `name`, the zoom in per cent, the language if
+    // any, `part` if any, and the theme.
+    QString shotPath(const QString &name, const QString &part, bool dark) const
+    {
+        QString file = name + QLatin1Char('_') + QString::number(qRound(zoom * 100));
+        for (const QString &piece : {language, part, QString::fromLatin1(dark ? "dark" : "light")}) {
+            if (!piece.isEmpty())
+                file += QLatin1Char('_') + piece;
+        }
+        return QDir(shotFolder).filePath(file + QStringLiteral(".png"));
+    }
 };
+
+// What each start's cases begin with: the program's main window shown on
+// the zoomed screen, in the start's language. Fails the case where it does not come.
+inline void showWindow(windowtest::ProgramFixture *program, const ThisStart &start, Catalogues &catalogues,
+                       std::unique_ptr<cadmora::MainWindow> &window)
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(screenIsZoomed(start.zoom), qPrintable(QDebug::toString(QGuiApplication::primaryScreen()->size())));
+    QVERIFY(catalogues.install(start.language));
+    window = program->mainWindow();
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
 
 // The executable's main: the case at every zoom `starts` lists where no
 // zoom is set; else the start at the zoom, in the program's own order (the
