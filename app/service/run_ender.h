@@ -121,8 +121,9 @@ public:
     void release(std::unique_ptr<DownloadRun> run);
 
     // At a start: the runs a program of this data folder left are stored,
-    // as RunOutcome::endCutShort decides for those that still ran, their
-    // videos read within kVideoCheckLimitMs in all; the finished ones without
+    // as RunOutcome::endCutShort decides for those that still ran and
+    // RunOutcome::failsUnplayableKept for the finished ones, their videos
+    // read within kVideoCheckLimitMs in all; the finished ones without
     // a cover get one, and the recordings cut short are told (recordingsCut).
     void recover();
 

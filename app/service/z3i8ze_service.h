@@ -144,7 +144,9 @@ public:
     // ran, told in their logs), owning what their runs made by the marks
     // recorded while they ran; a recording whose video has what it recorded
     // until then, and that FFmpeg reads, is finished
-    // (RunOutcome::endCutShort, VideoCheck). Those of a copy of the program
+    // (RunOutcome::endCutShort, VideoCheck); a finished one whose video, its
+    // run's still, FFmpeg cannot read is failed
+    // (RunOutcome::failsUnplayableKept). Those of a copy of the program
     // that still runs stay its own. Stored before the requests that come
     // after it. The finished tasks without a cover get one; the
     // recordings cut short are told (recordingsCut).

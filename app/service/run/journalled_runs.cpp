@@ -127,6 +127,9 @@ QList<TaskPtr> JournalledRuns::recover(const CheckedOutcome::Judge &judge)
     for (std::unique_ptr<RunJournal::Claimed> &taken : RunJournal::claim(runsFolder(), &unreadable)) {
         const std::shared_ptr<RunJournal::Claimed> held(std::move(taken));
         for (const TaskPtr &task : held->tasks()) {
+            const RunOutcome::TellLog tell = [&task](const QString &line, bool failure) {
+                appendToTaskLog(task->logFile, line, failure);
+            };
             if (task->isRunning()) {
                 // Its folder is its own only by the mark written while it
                 // ran: it was killed before one was seen otherwise.
@@ -136,11 +139,10 @@ QList<TaskPtr> JournalledRuns::recover(const CheckedOutcome::Judge &judge)
                 // What a recording recorded until then is kept as a stop
                 // would have left it, in a video that plays; its folder stays
                 // with it, holding what its downloader had not merged yet.
-                const RunOutcome::TellLog tell = [&task](const QString &line, bool failure) {
-                    appendToTaskLog(task->logFile, line, failure);
-                };
                 RunOutcome::endCutShort(*task, RunOutcome::CutBy::Kill, tell, judge);
                 // Told once, also should this start end before it is stored.
+                held->rewrite(*task);
+            } else if (RunOutcome::failsUnplayableKept(*task, tell, judge)) {
                 held->rewrite(*task);
             }
             recovered << task;

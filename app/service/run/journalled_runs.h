@@ -54,8 +54,9 @@ public:
     void quit(const QList<TaskPtr> &endedByQuit);
     // At a start: stores the runs of the programs of this data folder that
     // ended without storing them (Z3I8ZEService::recoverRuns), those that
-    // still ran as RunOutcome::endCutShort decides, with `judge` for their
-    // videos; their tasks.
+    // still ran as RunOutcome::endCutShort decides, the finished ones as
+    // RunOutcome::failsUnplayableKept does, with `judge` for their videos;
+    // their tasks.
     QList<TaskPtr> recover(const CheckedOutcome::Judge &judge);
 
 signals:

@@ -160,16 +160,38 @@ QString RunOutcome::toldFailure(const Task &task)
     return lastLogMessage(task.logFile, LogLevel::Error, QLatin1Char('"') + task.fileName + QLatin1Char('"'));
 }
 
+namespace {
+
+// The video of `task` is there, holds something and is the file of its mark.
+bool holdsOwnVideo(const Task &task)
+{
+    if (task.videoMark.isEmpty() || task.saveFolder.isEmpty() || !isSafeChildName(task.fileName))
+        return false;
+    const QString path = task.videoPath();
+    const RunOutcome::Video video = RunOutcome::Video::at(path);
+    return video.there && !video.empty && !video.link && isFileOfMark(path, task.videoMark);
+}
+
+} // namespace
+
 bool RunOutcome::cutRecordingFinishes(const Task &task)
 {
     // One of a kind still untold may be a recording: it ends as one, as
     // a stop would have left it, never taken for a download to fetch again.
-    if ((!task.isLive && task.liveKnown) || task.videoMark.isEmpty() || task.saveFolder.isEmpty()
-        || !isSafeChildName(task.fileName))
+    return (task.isLive || !task.liveKnown) && holdsOwnVideo(task);
+}
+
+bool RunOutcome::failsUnplayableKept(Task &task, const TellLog &tell, const CheckedOutcome::Judge &judge)
+{
+    // A video moved or replaced since is not the one its run saved.
+    if (task.status != TaskStatus::SUCCESS || !holdsOwnVideo(task))
         return false;
-    const QString path = task.videoPath();
-    const Video video = Video::at(path);
-    return video.there && !video.empty && !video.link && isFileOfMark(path, task.videoMark);
+    const CheckedOutcome checked = judge(task);
+    if (checked.finished())
+        return false;
+    tell(failureMessage(task.fileName, checked.error()), true);
+    task.error();
+    return true;
 }
 
 QString RunOutcome::cutRecordingLine(const QString &fileName, bool closed)

@@ -110,6 +110,12 @@ public:
     // staying with it; any other is failed, for what cut it. Its log is told
     // how it ended.
     static void endCutShort(Task &task, CutBy by, const TellLog &tell, const CheckedOutcome::Judge &judge);
+    // At the next start, of a finished task its program kept for it: a quit
+    // keeps one whose video FFmpeg gave no answer on within its bound. While
+    // that video is still its run's own file, `judge` reads it now; one no
+    // player reads fails for its reason, the file staying with it, and its
+    // log is told. Answers whether the task failed.
+    static bool failsUnplayableKept(Task &task, const TellLog &tell, const CheckedOutcome::Judge &judge);
 
     // At the end of a run: the folder it made is its own only if it is there,
     // and only that very folder (its mark is taken).

@@ -4188,26 +4188,34 @@ void tst_Z3I8ZEService::quitBoundHoldsWhileVideosAreRead_data()
     QTest::addColumn<int>("saveLimitMs");
     // When the quit is over at the latest, from its begin.
     QTest::addColumn<int>("overByMs");
+    // Its video is cut to 48 bytes, as a merge on a full disk leaves it.
+    QTest::addColumn<bool>("cut");
     // Time for its merge, and for the checks less than their own limit.
     const int limit = 4000;
     const int grace = Z3I8ZEService::kEndGraceMs;
     QTest::newRow("a recording the quit stopped, within the quit's limit")
-        << "recording" << limit << limit + 2 * grace;
+        << "recording" << limit << limit + 2 * grace << false;
     // Its merge is done in a moment: the checks' own limit ends the wait.
     QTest::newRow("a recording the quit stopped, within the checks' limit")
-        << "recording" << Z3I8ZEService::kQuitSaveLimitMs << 2 * grace + RunEnder::kVideoCheckLimitMs;
-    QTest::newRow("a download that had ended, within the quit's limit") << "download" << limit << limit + 2 * grace;
+        << "recording" << Z3I8ZEService::kQuitSaveLimitMs << 2 * grace + RunEnder::kVideoCheckLimitMs << false;
+    QTest::newRow("a download that had ended, within the quit's limit")
+        << "download" << limit << limit + 2 * grace << false;
+    QTest::newRow("a recording the quit stopped, its video cut")
+        << "recording" << limit << limit + 2 * grace << true;
+    QTest::newRow("a download that had ended, its video cut") << "download" << limit << limit + 2 * grace << true;
 }
 
 // FFmpeg reads the videos of a quit within its bound: one that gives no
 // answer in time judges nothing, and is killed. The task is finished as its
 // downloader left it; a recording keeps its temporary folder, told as cut
-// at the next start.
+// at the next start. The next start reads such a video: one no player
+// reads fails there, its file and a recording's folder staying with it.
 void tst_Z3I8ZEService::quitBoundHoldsWhileVideosAreRead()
 {
     QFETCH(QString, run);
     QFETCH(int, saveLimitMs);
     QFETCH(int, overByMs);
+    QFETCH(bool, cut);
     // An FFmpeg that never answers, and says who it is.
     const QString pids = m_work.filePath(QStringLiteral("silent ffmpeg.pids"));
     const QString silent = m_work.filePath(QStringLiteral("silent ffmpeg"));
@@ -4217,7 +4225,10 @@ void tst_Z3I8ZEService::quitBoundHoldsWhileVideosAreRead()
     const auto working = qScopeGuard([] { cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram()); });
 
     const bool recording = run == "recording";
-    Scenario standin(recording ? "live" : "vod", {{"STANDIN_MERGE_AT_END_MS", "0"}});
+    QList<QPair<QByteArray, QByteArray>> settings{{"STANDIN_MERGE_AT_END_MS", "0"}};
+    if (cut)
+        settings.append(qMakePair(QByteArray("STANDIN_CUT_VIDEO"), QByteArray("48")));
+    Scenario standin(recording ? "live" : "vod", settings);
     QSignalSpy created(z3i8zeService(), &Z3I8ZEService::taskCreated);
     QSignalSpy records(z3i8zeService(), qOverload<const TaskPtr &, const LiveDownloadProgressInfo &>(
                                           &Z3I8ZEService::progressChanged));
@@ -4249,7 +4260,14 @@ void tst_Z3I8ZEService::quitBoundHoldsWhileVideosAreRead()
     QSignalSpy cutTold(z3i8zeService(), &Z3I8ZEService::recordingsCut);
     cfg().set(cfg().ffmpegPath, testsupport::ffmpegProgram());
     z3i8zeService()->recoverRuns();
-    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), TaskStatus::SUCCESS, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(storedStatus(task->id), cut ? TaskStatus::FAILED : TaskStatus::SUCCESS, 10000);
+    if (cut) {
+        QCOMPARE(QFileInfo(task->videoPath()).size(), qint64(48));
+        const QString told = testsupport::readText(task->logFile);
+        QVERIFY2(told.contains(RunOutcome::failureMessage(name, CheckedOutcome::notPlayable(QString(), false)))
+                     && told.contains(QStringLiteral("moov atom not found")),
+                 qPrintable(told));
+    }
     if (recording) {
         // What it recorded is not known to be in its video.
         QVERIFY(QFileInfo::exists(folder));
