@@ -140,18 +140,15 @@ QString KeptWritesSync::storingNote(const QList<KeptWrite> &writes) const
     const qsizetype atQuit = std::count_if(writes.cbegin(), writes.cend(), [](const KeptWrite &write) {
         return write.atQuit;
     });
+    const QString count = writes.size() == 1 ? QStringLiteral("1 write") : QStringLiteral("%1 writes").arg(writes.size());
     if (atQuit == writes.size())
-        return QStringLiteral("Storing the %1 writes kept at the last quit in %2").arg(writes.size()).arg(m_path);
+        return QStringLiteral("Storing the %1 kept at the last quit in %2").arg(count, m_path);
     const QString waited = QStringLiteral("while the store was locked, by a copy of the program that still runs or "
                                           "ended without its quit");
     if (atQuit == 0)
-        return QStringLiteral("Storing the %1 writes kept in %2 %3").arg(writes.size()).arg(m_path, waited);
-    return QStringLiteral("Storing the %1 writes kept in %2: %3 at the last quit, %4 %5")
-        .arg(writes.size())
-        .arg(m_path)
-        .arg(atQuit)
-        .arg(writes.size() - atQuit)
-        .arg(waited);
+        return QStringLiteral("Storing the %1 kept in %2 %3").arg(count, m_path, waited);
+    return QStringLiteral("Storing the %1 kept in %2: %3 at the last quit, %4 %5")
+        .arg(count, m_path, QString::number(atQuit), QString::number(writes.size() - atQuit), waited);
 }
 
 void KeptWritesSync::taken(const QList<KeptWrite> &writes)

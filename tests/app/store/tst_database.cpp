@@ -1214,7 +1214,7 @@ void tst_Database::keptFileWaitIsSaidOnce()
     QVERIFY(writes);
     QCOMPARE(writes->size(), 1);
     // Kept, here, by no quit.
-    QCOMPARE(cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("Storing the 1 writes kept in ")).size(), 1);
+    QCOMPARE(cache.entries(QStringLiteral("INFO")).filter(QStringLiteral("Storing the 1 write kept in ")).size(), 1);
     testsupport::KeptFileLock held(keptPath);
     QVERIFY(held.taken());
     QVERIFY(!sync.read());
@@ -1231,11 +1231,11 @@ void tst_Database::keptWritesAreSaidAsTheyWereKept_data()
     QTest::addColumn<QString>("said");
     const QString waited = QStringLiteral("while the store was locked, by a copy of the program that still runs or "
                                           "ended without its quit");
-    QTest::newRow("left by a quit") << QStringList{"quit"} << "Storing the 1 writes kept at the last quit in %1";
+    QTest::newRow("left by a quit") << QStringList{"quit"} << "Storing the 1 write kept at the last quit in %1";
     QTest::newRow("kept while it waited") << QStringList{"wait", "wait"}
                                           << "Storing the 2 writes kept in %1 " + waited;
     QTest::newRow("read, then left by a quit")
-        << QStringList{"wait, then quit"} << "Storing the 1 writes kept at the last quit in %1";
+        << QStringList{"wait, then quit"} << "Storing the 1 write kept at the last quit in %1";
     // A copy killed while it waited, after the quit.
     QTest::newRow("both") << QStringList{"quit", "wait"}
                           << "Storing the 2 writes kept in %1: 1 at the last quit, 1 " + waited;
