@@ -1543,6 +1543,13 @@ void ZoomedPages::toldWhole()
     const auto words = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
     if (!bar->isContentCut() && words(bar->contentLabel->text()) != words(bar->content))
         faults << QStringLiteral("the bar says \"%1\"").arg(bar->contentLabel->text());
+    // A toast's text of four lines or more takes the most of its width, not a column beside its title.
+    if (!area->holds(bar) && bar->contentLabel->text().count(QLatin1Char('\n')) >= 3
+        && bar->contentLabel->width() * 2 < bar->width())
+        faults << QStringLiteral("the toast's text takes %1 of its %2 px in %3 lines")
+                      .arg(bar->contentLabel->width())
+                      .arg(bar->width())
+                      .arg(bar->contentLabel->text().count(QLatin1Char('\n')) + 1);
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("told"), shot, dark)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }

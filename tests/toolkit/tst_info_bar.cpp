@@ -493,7 +493,8 @@ void tst_InfoBar::fitsItsParentOnShow_data()
     QTest::newRow("wide") << 1250 << true << false << title << false;
     QTest::newRow("narrow") << 640 << false << true << title << false;
     QTest::newRow("narrow, with a button") << 640 << true << true << title << false;
-    QTest::newRow("zoomed page, with a button") << 560 << true << true << title << false;
+    // Beside its title and the button the text would be a narrow column: it takes the bar's width below the title.
+    QTest::newRow("zoomed page, with a button") << 560 << true << false << title << true;
     QTest::newRow("zoomed page, a long title") << 480 << false << true
                                                << QStringLiteral("The downloader program cannot be run") << true;
     QTest::newRow("zoomed page, a title of two lines") << 520 << false << false

@@ -4,9 +4,11 @@
 
 #include "toolkit/components/widgets/combo_box.h"
 #include "toolkit/components/widgets/drop_down_button.h"
+#include "toolkit/components/widgets/line_edit.h"
 #include "toolkit/components/widgets/scroll_area.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -115,13 +117,18 @@ void tst_X11ComboBox::keyOpensBesideItsControl_data()
         QTest::addRow("combo box below the view, %s", theme) << "combo" << "below" << dark;
         QTest::addRow("combo box above the view, %s", theme) << "combo" << "above" << dark;
         QTest::addRow("drop-down button below the view, %s", theme) << "drop-down" << "below" << dark;
+        // The menu key on a text field asks for its menu where its cursor is.
+        QTest::addRow("line edit below the view, %s", theme) << "line edit" << "below" << dark;
+        QTest::addRow("line edit above the view, %s", theme) << "line edit" << "above" << dark;
         // Cut off by a part of the window that does not scroll: nothing opens.
         QTest::addRow("combo box out of its part, %s", theme) << "combo" << "cut" << dark;
+        QTest::addRow("line edit out of its part, %s", theme) << "line edit" << "cut" << dark;
     }
 }
 
 // Space on a control with the focus that the page scrolled out of sight
-// opens its list next to it where the user sees it, never off the screen;
+// (the menu key on a text field) opens its list next to it where the user
+// sees it, never off the screen;
 // a control that cannot be brought into sight opens none.
 void tst_X11ComboBox::keyOpensBesideItsControl()
 {
@@ -150,12 +157,20 @@ void tst_X11ComboBox::keyOpensBesideItsControl()
     const auto opened = [&]() -> RoundMenu * {
         if (auto *box = qobject_cast<ComboBox *>(opener))
             return box->dropMenu;
+        if (qobject_cast<LineEdit *>(opener)) {
+            auto *own = opener->findChild<RoundMenu *>();
+            return own && own->isVisible() ? own : nullptr;
+        }
         return menu.isVisible() ? &menu : nullptr;
     };
     if (control == "combo") {
         auto *box = new ComboBox(part);
         box->addItems({"Light", "Dark", "Use system setting"});
         opener = box;
+    } else if (control == "line edit") {
+        auto *edit = new LineEdit(part);
+        edit->setText(QStringLiteral("hello"));
+        opener = edit;
     } else {
         for (const char *item : {"Open file", "Open folder"})
             menu.addAction(new QAction(QString::fromLatin1(item), &menu));
@@ -177,7 +192,14 @@ void tst_X11ComboBox::keyOpensBesideItsControl()
     const auto onScreen = [](const QWidget *widget) { return QRect(widget->mapToGlobal(QPoint()), widget->size()); };
     QVERIFY(!view.intersects(onScreen(opener)));
 
-    QTest::keyClick(opener, Qt::Key_Space);
+    if (control == "line edit") {
+        // As the window hands the menu key on: to the focused control, at its text cursor.
+        const QPoint cursor = opener->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, cursor, opener->mapToGlobal(cursor));
+        QApplication::sendEvent(opener, &request);
+    } else {
+        QTest::keyClick(opener, Qt::Key_Space);
+    }
     if (place == "cut") {
         QVERIFY(!opened());
         QVERIFY(!view.intersects(onScreen(opener)) || !QRect(part->mapToGlobal(QPoint()), part->size()).intersects(onScreen(opener)));
@@ -195,7 +217,10 @@ void tst_X11ComboBox::keyOpensBesideItsControl()
     QVERIFY2(qAbs(list.top() - at.bottom()) < 24 || qAbs(list.bottom() - at.top()) < 24,
              qPrintable(QDebug::toString(list) + QStringLiteral(" beside ") + QDebug::toString(at)));
     const QRect around = window.frameGeometry().united(list).adjusted(-20, -20, 20, 20);
-    const QString name = QStringLiteral("popup_beside_%1_%2").arg(control, place).remove(QLatin1Char('-'));
+    const QString name = QStringLiteral("popup_beside_%1_%2")
+                             .arg(control, place)
+                             .remove(QLatin1Char('-'))
+                             .replace(QLatin1Char(' '), QLatin1Char('_'));
     QVERIFY(!shot::grabSaved(&window, name, dark, around.intersected(window.screen()->geometry())).isNull());
     QTest::keyClick(popup, Qt::Key_Escape);
     QTRY_VERIFY(!opened());

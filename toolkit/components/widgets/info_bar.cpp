@@ -1428,7 +1428,8 @@ void InfoBar::fitTexts()
             // A bar of a moment squeezed beside its title into a narrow column
             // of many lines (a name broken inside) reads better with its title
             // above its text and its buttons below: stacked where that lies
-            // over less of the page.
+            // over less of the page, or where beside its title the text would
+            // take less than half of the bar's width in four lines or more.
             const double firstTitle = titleBudget;
             const double firstContent = contentBudget;
             const auto startWith = [&](bool stacked) {
@@ -1441,9 +1442,10 @@ void InfoBar::fitTexts()
             startWith(false);
             sideBySide();
             const int sideHeight = height();
+            const bool column = wrapped.count(QLatin1Char('\n')) >= 3 && contentLabel->width() * 2 < width();
             startWith(true);
             widestFit();
-            if (width() > room || height() >= sideHeight) {
+            if (width() > room || (height() >= sideHeight && !column)) {
                 startWith(false);
                 sideBySide();
             }

@@ -6,6 +6,7 @@
 #include "toolkit/common/keyboard_focus.h"
 #include "toolkit/common/screen.h"
 #include "toolkit/common/style_sheet.h"
+#include "toolkit/components/widgets/scroll_area.h"
 #include "toolkit/components/widgets/scroll_bar.h"
 #include "toolkit/components/widgets/tool_tip.h"
 #include "window_frame/linux/window_effect.h"
@@ -1368,9 +1369,23 @@ void lumetta::execTransientMenu(RoundMenu *menu, const QPoint &pos, bool ani, Me
 
 void lumetta::execContextMenu(RoundMenu *menu, const QContextMenuEvent *e)
 {
-    if (menu)
-        menu->setOpenedByKeyboard(e->reason() == QContextMenuEvent::Keyboard);
-    execTransientMenu(menu, e->globalPos());
+    QPoint at = e->globalPos();
+    if (menu && e->reason() == QContextMenuEvent::Keyboard) {
+        menu->setOpenedByKeyboard(true);
+        // The focused editor may have been scrolled out of sight: it is
+        // brought back and its menu opens beside it there, or not at all.
+        if (QWidget *editor = menu->parentWidget()) {
+            const QPoint was = editor->mapToGlobal(QPoint(0, 0));
+            if (!bringIntoSight(editor)) {
+                menu->deleteLater();
+                return;
+            }
+            at += editor->mapToGlobal(QPoint(0, 0)) - was;
+        }
+    } else if (menu) {
+        menu->setOpenedByKeyboard(false);
+    }
+    execTransientMenu(menu, at);
 }
 
 // ------------------------------------------------------------------ native-shadow menu

@@ -492,7 +492,8 @@ namespace lumetta {
 void execTransientMenu(RoundMenu *menu, const QPoint &pos, bool ani = true,
                        MenuAnimationType aniType = MenuAnimationType::DROP_DOWN);
 // The same for a context menu, at the request's point: one that the menu key
-// asked for opens as from the keyboard, a right-click's does not.
+// asked for opens as from the keyboard, beside its editor brought into sight
+// (none opens for an editor that cannot be), a right-click's does not.
 void execContextMenu(RoundMenu *menu, const QContextMenuEvent *e);
 
 } // namespace lumetta
