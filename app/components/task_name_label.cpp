@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -80,27 +79,18 @@ void TaskNameLabel::setMaximumLineCount(int lines)
 
 QStringList TaskNameLabel::wrappedLines(int width, QList<int> *starts) const
 {
-    QStringList lines;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    int offset = 0;
-    for (const QString &paragraph : text().split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(std::max(width, 1));
-            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-            if (starts)
-                *starts << offset + line.textStart();
+    const QStringList lines = lumetta::wrapAtSeparators(text(), font(), std::max(width, 1));
+    if (starts) {
+        // Each line is the next piece of the name, less the blanks it broke at.
+        qsizetype offset = 0;
+        for (const QString &line : lines) {
+            const qsizetype at = text().indexOf(line, offset);
+            // A name holding the breaker's own marks finds no piece: the last start stands.
+            if (at >= 0)
+                offset = at;
+            *starts << int(offset);
+            offset += line.size();
         }
-        layout.endLayout();
-        if (paragraph.isEmpty()) {
-            lines << QString();
-            if (starts)
-                *starts << offset;
-        }
-        offset += int(paragraph.size()) + 1;
     }
     return lines;
 }

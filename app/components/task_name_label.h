@@ -12,11 +12,13 @@ inline constexpr int kTaskNameMaxLines = 3;
 // Han character takes two).
 inline constexpr int kTaskNameToolTipColumns = 60;
 
-// A task's name on its card: wrapped at its words, and a word wider than the
-// card broken where it must. It asks for no more width than a character, so
-// a long name never widens the card past its list; the card grows in height
-// instead, up to the lines allowed, where a longer name ends in an ellipsis
-// and shows whole in its tooltip, above the card's note if it has one.
+// A task's name on its card: wrapped where the bars wrap theirs (at blanks,
+// after a path's separators, beside wide characters, never inside a name at
+// a hyphen), and a name wider than the card broken where it must. It asks
+// for no more width than a character, so a long name never widens the card
+// past its list; the card grows in height instead, up to the lines allowed,
+// where a longer name ends in an ellipsis and shows whole in its tooltip,
+// above the card's note if it has one.
 class TaskNameLabel : public BodyLabel
 {
     Q_OBJECT

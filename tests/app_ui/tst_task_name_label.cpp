@@ -1,6 +1,7 @@
 #include "app/components/task_name_label.h"
 #include "toolkit/common/auto_wrap.h"
 #include "toolkit/common/font.h"
+#include "support/line_breaks.h"
 
 #include <QtTest>
 
@@ -38,6 +39,8 @@ class tst_TaskNameLabel : public QObject
     Q_OBJECT
 
 private slots:
+    void breaksAtSeparators_data();
+    void breaksAtSeparators();
     void lines_data();
     void lines();
     void note_data();
@@ -114,6 +117,39 @@ void tst_TaskNameLabel::lines()
     QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), label->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(label, &help);
     QCOMPARE(cardHelp.count, elided ? 0 : 1);
+}
+
+void tst_TaskNameLabel::breaksAtSeparators_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("hyphenated words") << QStringLiteral("Late-night concert, re-recorded for the second-hand shop");
+    QTest::newRow("words and a time stamp") << QStringLiteral("Evening news, second night_2027-01-02");
+    QTest::newRow("a time stamp alone") << QStringLiteral("show_2027-01-03_01-33-56_2027-01-03_01-39-07");
+    QTest::newRow("path") << QStringLiteral("videos/Recorded-live/Evening news-second night/part-2");
+    QTest::newRow("signs") << QStringLiteral("Evening news (part 2/3), re-run?id=12&cut=no+ads");
+    QTest::newRow("Han with hyphenated Latin") << QStringLiteral("音乐会 Concert-hall 第二场 late-night 录像");
+}
+
+// At any width a name breaks where the bars break their texts: at a blank,
+// after a path's separator or beside a wide character, inside a name only
+// where the name is wider than the line.
+void tst_TaskNameLabel::breaksAtSeparators()
+{
+    QFETCH(QString, name);
+
+    TaskNameLabel label(name);
+    lumetta::setFont(&label, 18, QFont::Bold);
+    // Every line, none cut short.
+    label.setMaximumLineCount(100);
+    QStringList faults;
+    for (int width = 40; width <= label.fontMetrics().horizontalAdvance(name); width += 5) {
+        const QStringList lines = label.shownLines(width);
+        const QStringList inside = testsupport::breaksInsideNames(name, lines, label.fontMetrics(), width);
+        if (!inside.isEmpty())
+            faults << QStringLiteral("%1 px: %2").arg(width).arg(inside.join(QStringLiteral(", ")));
+        QCOMPARE(label.heightForWidth(width), int(lines.size()) * label.fontMetrics().lineSpacing());
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
 void tst_TaskNameLabel::note_data()

@@ -30,6 +30,7 @@
 #include "app/view/task_interface.h"
 #include "app/service/version_service.h"
 #include "main_window_fixture.h"
+#include "support/line_breaks.h"
 #include "support/seen_rect.h"
 #include "zoom_starts.h"
 #include "widget_reach.h"
@@ -171,10 +172,21 @@ private slots:
     void streamListKeepsDownload();
     void toldWhole_data();
     void toldWhole();
+    void namesBreakAtSeparators_data();
+    void namesBreakAtSeparators();
 
 private:
     // The finished list with names short, long and very long, Han too.
     void showFinishedTasks();
+    // A task of the name, its video in the program's folder.
+    TaskPtr videoTask(const QString &name) const
+    {
+        auto task = std::make_shared<Task>();
+        task->fileName = name;
+        task->saveFolder = m_program->filePath(QStringLiteral("videos"));
+        task->size = QStringLiteral("12.34MB");
+        return task;
+    }
     // The page on show and at rest: a switch slides it in first.
     bool showPage(QWidget *page);
     ScrollArea *pageNamed(const QString &page) const;
@@ -719,11 +731,7 @@ void ZoomedPages::showFinishedTasks()
               QStringLiteral("Concert, second night"),
               QStringLiteral("A_recording_whose_name_of_300_characters_has_no_blanks_").repeated(6).left(300),
               QStringLiteral("晚间新闻第二场音乐会现场录像完整版本，附字幕与花絮，").repeated(5)}) {
-            auto task = std::make_shared<Task>();
-            task->fileName = name;
-            task->saveFolder = m_program->filePath(QStringLiteral("videos"));
-            task->size = QStringLiteral("12.34MB");
-            emit z3i8zeService()->taskEnded(task, true, QString());
+            emit z3i8zeService()->taskEnded(videoTask(name), true, QString());
         }
     }
     tasks->pivot->setCurrentItem(QStringLiteral("finished"));
@@ -1551,6 +1559,98 @@ void ZoomedPages::toldWhole()
                       .arg(bar->width())
                       .arg(bar->contentLabel->text().count(QLatin1Char('\n')) + 1);
     QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("told"), shot, dark)));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+}
+
+void ZoomedPages::namesBreakAtSeparators_data()
+{
+    shot::themeRows();
+}
+
+// On a card of every kind a long name breaks where the bars break their
+// texts, at a blank, after a path's separator or beside a wide character,
+// never inside a name (at a hyphen) that would fit a line; one wider than
+// its line breaks where it must.
+void ZoomedPages::namesBreakAtSeparators()
+{
+    QFETCH(bool, dark);
+    QVERIFY(lumetta::setTheme(dark ? lumetta::Theme::DARK : lumetta::Theme::LIGHT));
+    TaskInterface *page = m_window->taskInterface;
+    QVERIFY(showPage(page));
+    const auto made = [&](const QString &name, bool live, bool liveKnown) {
+        TaskPtr task = videoTask(name);
+        task->isLive = live;
+        task->liveKnown = liveKnown;
+        return task;
+    };
+    struct Shown
+    {
+        QString kind;
+        QString pivotItem;
+        TaskCardView *list;
+        TaskPtr task;
+    };
+    const QString downloading = QStringLiteral("downloading");
+    // Newest on top: each card the first of its list.
+    const QList<Shown> cards{
+        {QStringLiteral("on_demand"), downloading, page->downloadingTaskView,
+         made(QStringLiteral("Late-night concert, re-recorded for the second-hand shop"), false, true)},
+        {QStringLiteral("recording"), downloading, page->downloadingTaskView,
+         made(QStringLiteral("Evening news, second night_2027-01-02, the late-night re-run"), true, true)},
+        {QStringLiteral("untold"), downloading, page->downloadingTaskView,
+         made(QStringLiteral("show_2027-01-03_01-33-56_2027-01-03_01-39-07, a re-run of the late-night show"), false,
+              false)},
+        {QStringLiteral("finished"), QStringLiteral("finished"), page->successTaskView,
+         made(QStringLiteral("Second-hand news, re-recorded_2027-01-02 at the late-night desk"), false, true)},
+        {QStringLiteral("failed"), QStringLiteral("failed"), page->failedTaskView,
+         made(QStringLiteral("Re-tried stream, the late-night news of the second-hand shop"), false, true)},
+    };
+    const auto removeAll = qScopeGuard([&] {
+        for (const Shown &shown : cards)
+            shown.list->removeTask(shown.task);
+        page->pivot->setCurrentItem(downloading);
+    });
+    for (const Shown &shown : cards) {
+        if (shown.list == page->downloadingTaskView)
+            emit z3i8zeService()->taskCreated(shown.task);
+        else
+            emit z3i8zeService()->taskEnded(shown.task, shown.list == page->successTaskView,
+                                            QStringLiteral("the downloader ended with status 1"));
+    }
+    // The failure's bar closed: the cards in the whole view.
+    for (InfoBar *bar : m_window->findChildren<InfoBar *>())
+        bar->close();
+    QTRY_VERIFY(m_window->findChildren<InfoBar *>().isEmpty());
+    // The pointer over the title bar: no card takes it as the list scrolls.
+    QTest::mouseMove(m_window.get(), QPoint(m_window->width() / 2 + 60, 12));
+
+    QStringList faults;
+    for (const Shown &shown : cards) {
+        page->pivot->setCurrentItem(shown.pivotItem);
+        TaskCardView *list = shown.list;
+        QTRY_COMPARE(page->stackedWidget->currentWidget(), list);
+        int row = 0;
+        while (row < list->count() && list->taskAt(row) != shown.task)
+            ++row;
+        QVERIFY2(row < list->count(), qPrintable(shown.kind));
+        // The card at the top of the view (a list makes the cards it shows).
+        page->verticalScrollBar()->setValue(list->mapTo(page->view, list->rowRect(row).topLeft()).y());
+        TaskCardBase *card = nullptr;
+        QTRY_VERIFY((card = list->findCard(shown.task)) && card->isVisible());
+        auto *label = qobject_cast<TaskNameLabel *>(card->nameLabel());
+        QVERIFY2(label, qPrintable(shown.kind));
+        const int width = label->contentsRect().width();
+        const QStringList lines = label->shownLines(width);
+        const QStringList inside =
+            testsupport::breaksInsideNames(shown.task->fileName, lines, label->fontMetrics(), width);
+        if (!inside.isEmpty())
+            faults << QStringLiteral("%1: breaks inside %2 in %3")
+                          .arg(shown.kind, inside.join(QStringLiteral(", ")), lines.join(QLatin1Char('|')));
+        if (label->height() < lines.size() * label->fontMetrics().lineSpacing())
+            faults << shown.kind + QStringLiteral(": the name is cut by its label");
+        QVERIFY(stillImage(m_window.get()).save(shotPath(QStringLiteral("name_breaks"), shown.kind, dark)));
+    }
+    page->verticalScrollBar()->setValue(0);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
 }
 
