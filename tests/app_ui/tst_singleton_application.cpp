@@ -17,9 +17,14 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace cadmora;
@@ -423,6 +428,71 @@ private slots:
         QVERIFY(toTheOther.endedWithSuccess());
         QVERIFY2(other.waitForLine("message:theirs"), other.output.constData());
         QVERIFY(!first->output.contains("message:theirs"));
+    }
+
+    void segmentUnderAReusedInodeIsNoRunningCopy_data()
+    {
+        QTest::addColumn<bool>("attached");
+        QTest::newRow("left by a killed copy") << false;
+        QTest::newRow("of a copy that runs, its file gone") << true;
+    }
+
+    // A killed copy's segment outlives its runtime folder, and a file system
+    // may give its key file's freed inode to the next file made, so that a
+    // later start's new key file gives that segment's key, each time it is
+    // made again. The start becomes the first instance all the same, and
+    // leaves the segment it met as it was: it is not this start's.
+    void segmentUnderAReusedInodeIsNoRunningCopy()
+    {
+        QFETCH(bool, attached);
+        const QString key = ownKey() + QStringLiteral("-reused");
+        QTemporaryDir here;
+        QVERIFY(here.isValid());
+        const QStringList in{QStringLiteral("XDG_RUNTIME_DIR=") + here.path()};
+        // A copy ran here before: its lock file stays, and the key file is the next one made.
+        {
+            Start earlier(key, {}, false, in);
+            QVERIFY(earlier.process.waitForFinished(30000));
+            QCOMPARE(earlier.process.exitCode(), kChildExitsAsFirst);
+        }
+        const QByteArray marker =
+            QFile::encodeName(here.filePath(QFileInfo(SingletonApplication::memoryKeyPath(key)).fileName()));
+        const auto madeInode = [&marker] {
+            QFile file(QFile::decodeName(marker));
+            struct stat status{};
+            return file.open(QIODevice::WriteOnly) && ::stat(marker.constData(), &status) == 0 ? status.st_ino
+                                                                                              : ino_t(0);
+        };
+        const ino_t inode = madeInode();
+        QVERIFY(inode != 0);
+        const key_t systemKey = ::ftok(marker.constData(), 'Q');
+        const int segment = ::shmget(systemKey, 1, IPC_CREAT | IPC_EXCL | 0600);
+        QVERIFY2(segment != -1, std::strerror(errno));
+        void *memory = attached ? ::shmat(segment, nullptr, 0) : nullptr;
+        // What this case made goes, however it ends.
+        const auto cleanUp = qScopeGuard([segment, memory, systemKey] {
+            if (memory)
+                ::shmdt(memory);
+            struct shmid_ds status{};
+            if (::shmctl(segment, IPC_STAT, &status) == 0 && status.shm_perm.__key == systemKey
+                && status.shm_cpid == ::getpid())
+                ::shmctl(segment, IPC_RMID, nullptr);
+        });
+        QVERIFY(!attached || memory != reinterpret_cast<void *>(-1));
+        QVERIFY(QFile::remove(QFile::decodeName(marker)));
+        const bool reused = madeInode() == inode;
+        QVERIFY(QFile::remove(QFile::decodeName(marker)));
+        if (!reused)
+            QSKIP("This file system gives a file made anew another inode");
+
+        Start first(key, {}, true, in);
+        QVERIFY2(first.waitForLine("first"), first.output.constData());
+        struct shmid_ds status{};
+        QCOMPARE(::shmctl(segment, IPC_STAT, &status), 0);
+        QCOMPARE(status.shm_nattch, shmatt_t(attached ? 1 : 0));
+        Start later(key, {"again"}, false, in);
+        QVERIFY(later.endedWithSuccess());
+        QVERIFY2(first.waitForLine("message:again"), first.output.constData());
     }
 
     // A start while the first is still starting up waits for it to listen

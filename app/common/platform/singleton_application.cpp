@@ -46,6 +46,23 @@ void clearStaleSegment(const QString &nativeKey)
     stale.attach();
 }
 
+// Gives the key file `nativeKey` another inode, and so another key: a
+// segment stands under its key already (another user's, another folder's, or
+// one left by an ended copy whose key file had that inode), and a file system
+// may give a removed file's inode to the next file made, so that a file made
+// anew would meet the same segment again. The new file is made while the old
+// one still stands, and that segment is left as it is.
+void renewKeyFile(const QString &nativeKey)
+{
+    const QString renewed = nativeKey + QStringLiteral(".new");
+    QFile file(renewed);
+    if (!file.open(QIODevice::WriteOnly)
+        || ::rename(QFile::encodeName(renewed).constData(), QFile::encodeName(nativeKey).constData()) != 0) {
+        QFile::remove(renewed);
+        QFile::remove(nativeKey);
+    }
+}
+
 // To the "application" log, or to standard error alone where its file cannot
 // be opened (a data folder that cannot be written): a failure to log never
 // takes the place of what was to be told, nor changes how a start ends.
@@ -170,10 +187,8 @@ SingletonApplication::Claim SingletonApplication::_claimMarker(const QString &me
         }
         if (m_memory->create(1))
             return Claim::Made;
-        // Another user's segment, or another folder's, under the same key:
-        // a new key file gives a new key.
         if (m_memory->error() == QSharedMemory::AlreadyExists)
-            QFile::remove(memoryKey);
+            renewKeyFile(memoryKey);
     }
     const QString why = m_memory->errorString();
     _refuse({QString(), QLocalSocket::UnknownSocketError, memoryKey, why},
