@@ -52,11 +52,9 @@ void tst_BatchFile::read()
     QFETCH(QByteArray, bytes);
     QFETCH(QList<BatchEntry>, entries);
     QTemporaryDir dir;
-    QFile file(dir.filePath("tasks.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    QCOMPARE(readBatchFile(file.fileName()), entries);
+    const QString path = dir.filePath("tasks.txt");
+    QVERIFY(testsupport::writeFile(path, bytes));
+    QCOMPARE(readBatchFile(path), entries);
 }
 
 void tst_BatchFile::faults_data()
@@ -85,19 +83,17 @@ void tst_BatchFile::faults()
     QFETCH(int, line);
     QFETCH(QString, reason);
     QTemporaryDir dir;
-    QFile file(dir.filePath("tasks.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    QVERIFY_THROWS_EXCEPTION(BatchFileError, readBatchFile(file.fileName()));
+    const QString path = dir.filePath("tasks.txt");
+    QVERIFY(testsupport::writeFile(path, bytes));
+    QVERIFY_THROWS_EXCEPTION(BatchFileError, readBatchFile(path));
     try {
-        readBatchFile(file.fileName());
+        readBatchFile(path);
     } catch (const BatchFileError &error) {
         QCOMPARE(error.line(), line);
         QCOMPARE(error.reason(), reason);
     }
     // The page is told it with the file's nothing.
-    const BatchTasks tasks = BatchM3U8FileParser().tasks(file.fileName());
+    const BatchTasks tasks = BatchM3U8FileParser().tasks(path);
     QVERIFY(tasks.entries.isEmpty());
     QCOMPARE(tasks.skips.fault, reason);
 }
@@ -158,10 +154,8 @@ void tst_BatchFile::parserLogsAndYieldsNothing()
     QFETCH(int, entries);
     QFETCH(int, newLogLines);
     QTemporaryDir dir;
-    QFile file(dir.filePath("tasks.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    const QString path = dir.filePath("tasks.txt");
+    QVERIFY(testsupport::writeFile(path, bytes));
 
     const QString log = cadmora::Logger::get("download")->logFile();
     auto errorEntries = [&log] {
@@ -171,7 +165,7 @@ void tst_BatchFile::parserLogsAndYieldsNothing()
         return int(f.readAll().count(" - ERROR - "));
     };
     const int before = errorEntries();
-    QCOMPARE(BatchM3U8FileParser().parse(file.fileName()).size(), entries);
+    QCOMPARE(BatchM3U8FileParser().parse(path).size(), entries);
     QCOMPARE(errorEntries() - before, newLogLines);
 }
 
